@@ -74,4 +74,5 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"2147483648", false, 0}, IntCase{"", false, 0}, IntCase{" ", false, 0},
                       IntCase{"12 ", false, 0}, IntCase{"1.5", false, 0}, IntCase{"abc", false, 0},
                       IntCase{"$", false, 0}, IntCase{"-", false, 0}, IntCase{"$1G", false, 0},
-                      IntCase{"99999999999999999999", false, 0}));
+                      IntCase{"99999999999999999999", false, 0}),
+    [](const ::testing::TestParamInfo<IntCase>& info) { return "Case" + std::to_string(info.index); });
