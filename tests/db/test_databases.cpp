@@ -1,0 +1,96 @@
+#include <fstream>
+
+#include "DbTest.h"
+
+using namespace lanx;
+
+namespace {
+
+class Databases : public DbTest {};
+
+}  // namespace
+
+TEST_F(Databases, AMissingDatabaseIsAnErrorAndNoFileIsCreated) {
+    auto* t = new TTable(&FOwner);
+    t->SetDatabaseName(FDir.File("absent.db"));
+    t->SetTableName("LANXL.DB");
+    EXPECT_THROW(t->Open(), EDBEngineError);
+    EXPECT_FALSE(t->Active());
+    EXPECT_FALSE(std::ifstream(FDir.File("absent.db")).good());
+    t->SetDatabaseName(FDir.Path());   // a directory is no database
+    EXPECT_THROW(t->Open(), EDBEngineError);
+    t->SetDatabaseName("");
+    EXPECT_THROW(t->Open(), EDatabaseError);
+}
+
+TEST_F(Databases, AFileThatIsNoDatabase) {
+    std::ofstream(FDb) << "this is not a database, just some text that is long enough to fill a header page....\n";
+    auto* t = new TTable(&FOwner);
+    t->SetDatabaseName(FDb);
+    t->SetTableName("LANXL.DB");
+    try {
+        t->Open();
+        FAIL();
+    } catch (const EDBEngineError& e) {
+        EXPECT_NE(e.Message().find("keine SQLite-Datenbank"), std::string::npos) << e.Message();
+    }
+}
+
+TEST_F(Databases, AMissingTableIsNamed) {
+    CreateTranslationTables(FDb);
+    try {
+        OpenTable("LANXS.db2");
+        FAIL();
+    } catch (const EDBEngineError& e) {
+        EXPECT_NE(e.Message().find("'LANXS.db2'"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(TDatabaseConnection::OpenCount(), 0);
+}
+
+TEST_F(Databases, TableTypeOutsideTheFourIsRefused) {
+    CreateTranslationTables(FDb);
+    for (TTableType type : {ttDefault, ttParadox, ttDBase, ttASCII}) {
+        auto* t = new TTable(&FOwner);
+        t->SetDatabaseName(FDb);
+        t->SetTableName("LANXL.DB");
+        t->SetTableType(type);
+        EXPECT_NO_THROW(t->Open());
+    }
+    auto* t = new TTable(&FOwner);
+    t->SetDatabaseName(FDb);
+    t->SetTableName("LANXL.DB");
+    t->SetTableType(static_cast<TTableType>(4));
+    EXPECT_THROW(t->Open(), EDatabaseError);
+}
+
+TEST_F(Databases, OneConnectionPerFileInWalMode) {
+    CreateTranslationTables(FDb);
+    TTable* a = OpenTable("LANXL.DB");
+    TTable* b = new TTable(&FOwner);
+    b->SetDatabaseName(FDir.Path() + "/./../" + FDir.Path().substr(FDir.Path().rfind('/') + 1) + "/test.db");
+    b->SetTableName("LANXT.DB");
+    b->Open();
+    EXPECT_EQ(TDatabaseConnection::OpenCount(), 1);
+    EXPECT_EQ(Scalar("PRAGMA journal_mode"), "wal");
+    a->Close();
+    EXPECT_EQ(TDatabaseConnection::OpenCount(), 1);
+    b->Close();
+    EXPECT_EQ(TDatabaseConnection::OpenCount(), 0);
+}
+
+TEST_F(Databases, TableNamesAreTakenExactlyAndQuoted) {
+    for (const char* suffix : {".DB", "", ".", ".db", "\".x"}) {
+        SCOPED_TRACE(suffix);
+        TTempDir dir;
+        const std::string file = dir.File("t.db");
+        CreateTranslationTables(file, suffix);
+        auto* t = new TTable(&FOwner);
+        t->SetDatabaseName(file);
+        t->SetTableName(std::string("LANXL") + suffix);
+        t->SetIndexName("LDisplay");
+        t->Open();
+        t->AppendRecord({0, "en", "US", "English"});
+        EXPECT_TRUE(t->FindKey({"english"}));
+        delete t;
+    }
+}
