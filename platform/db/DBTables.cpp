@@ -340,10 +340,18 @@ public:
     std::vector<TKeyCol> Keys;            // the index's key columns
     std::vector<TKeyCol> Order;           // Keys + the row id when needed
     std::string OrderAsc, OrderDesc;
-    std::string Where;                    // "" or "WHERE ..."
-    std::string WhereAnd;                 // "WHERE ... AND " or "WHERE "
-    std::vector<TDBValue> WhereParams;
+    // The filter: master and range. A step forward from a row inside the
+    // range cannot fall below its start, nor a step back above its end;
+    // leaving that bound out lets SQLite search the index by the step's own.
+    struct TWhere {
+        std::string Sql;                  // "" or "WHERE ..."
+        std::string And;                  // "WHERE ... AND " or "WHERE "
+        std::vector<TDBValue> Params;
+    };
+    TWhere All, Forward, Backward;
     bool Empty = false;                   // the filter admits no row
+    bool Inside = false;                  // the current row was reached through the filter
+    bool AllBinary = false;               // the order compares with binary collations only
 
     TSlot First, Last, Next, Prior, Count, RowFiltered, RowAny;
     std::vector<TSlot> Find;              // by number of key values
@@ -377,11 +385,12 @@ public:
         return true;
     }
 
-    int BindWhere(sqlite3_stmt* s) const {
+    static int BindWhere(sqlite3_stmt* s, const TWhere& where) {
         int i = 1;
-        for (const auto& v : WhereParams) Bind(s, i++, v);
+        for (const auto& v : where.Params) Bind(s, i++, v);
         return i;
     }
+    int BindWhere(sqlite3_stmt* s) const { return BindWhere(s, All); }
 
     std::string KeyTermsEqual(size_t n) const {
         std::string r;
@@ -397,15 +406,19 @@ public:
             OrderAsc += (OrderAsc.empty() ? "" : ", ") + Term(k) + (k.Desc ? " DESC" : "");
             OrderDesc += (OrderDesc.empty() ? "" : ", ") + Term(k) + (k.Desc ? "" : " DESC");
         }
-        WhereAnd = Where.empty() ? "WHERE " : Where + " AND ";
+        AllBinary = std::all_of(Order.begin(), Order.end(), [](const TKeyCol& k) {
+            return k.Coll.empty() || SameText(k.Coll, "BINARY");
+        });
+        const std::string& Where = All.Sql;
+        const std::string& WhereAnd = All.And;
         const std::string orderAsc = " ORDER BY " + OrderAsc + " LIMIT 1";
         const std::string orderDesc = " ORDER BY " + OrderDesc + " LIMIT 1";
         First = {SelectList + " " + Where + orderAsc, nullptr};
         Last = {SelectList + " " + Where + orderDesc, nullptr};
         std::vector<TDBValue> dummy(Order.size(), TDBValue::OfInt(0)), params;
-        Next = {SelectList + " " + WhereAnd + KeyCondition(Order, dummy, TCmp::After, params) + orderAsc, nullptr};
+        Next = {SelectList + " " + Forward.And + KeyCondition(Order, dummy, TCmp::After, params) + orderAsc, nullptr};
         params.clear();
-        Prior = {SelectList + " " + WhereAnd + KeyCondition(Order, dummy, TCmp::Before, params) + orderDesc, nullptr};
+        Prior = {SelectList + " " + Backward.And + KeyCondition(Order, dummy, TCmp::Before, params) + orderDesc, nullptr};
         Count = {"SELECT count(*) FROM " + Quoted + " " + Where, nullptr};
         RowFiltered = {SelectList + " " + WhereAnd + RowId + " = ?", nullptr};
         RowAny = {SelectList + " WHERE " + RowId + " = ?", nullptr};
@@ -421,8 +434,9 @@ public:
         return r;
     }
 
-    bool Query(sqlite3_stmt* s, const std::vector<TDBValue>& params, int64_t& row, std::vector<TDBValue>& values) {
-        int i = BindWhere(s);
+    bool Query(sqlite3_stmt* s, const TWhere& where, const std::vector<TDBValue>& params, int64_t& row,
+               std::vector<TDBValue>& values) {
+        int i = BindWhere(s, where);
         for (const auto& v : params) Bind(s, i++, v);
         return ReadRow(s, row, values, "Navigation");
     }
@@ -431,9 +445,13 @@ public:
     bool Step(bool forward, int64_t& row, std::vector<TDBValue>& values) {
         if (Empty) return false;
         const std::vector<TDBValue> key = KeyValues(row, values);
-        if (RowValueServes(Order, key, forward)) return Query(Use(forward ? Next : Prior, "Navigation"), key, row, values);
+        const TWhere& where = Inside ? (forward ? Forward : Backward) : All;
+        // One row-value range where SQLite searches the index with it: binary
+        // collations and no other condition beside it.
+        if (AllBinary && where.Sql.empty() && RowValueServes(Order, key, forward))
+            return Query(Use(forward ? Next : Prior, "Navigation"), where, key, row, values);
         // Key position by key position, from the last: the rows that share the
-        // key up to position i and lie beyond it at i. Each is one range of
+        // key up to position i and lie beyond it at i. Each is one search of
         // the index; the first position that has such a row decides.
         const std::string order = " ORDER BY " + (forward ? OrderAsc : OrderDesc) + " LIMIT 1";
         for (size_t i = Order.size(); i-- > 0;) {
@@ -457,8 +475,8 @@ public:
             for (const auto& cond : conds) {
                 std::vector<TDBValue> p = params;
                 if (cond.find('?') != std::string::npos) p.push_back(key[i]);
-                sqlite3_stmt* s = Prepare(SelectList + " " + WhereAnd + prefix + cond + order, "Navigation");
-                if (Query(s, p, row, values)) return true;
+                sqlite3_stmt* s = Prepare(SelectList + " " + where.And + prefix + cond + order, "Navigation");
+                if (Query(s, where, p, row, values)) return true;
             }
         }
         return false;
@@ -778,40 +796,55 @@ void TTable::SwitchIndex() {
 // Rebuilds the filter from range and master, and the statements.
 void TTable::Resync() {
     TCursor& c = *FCursor;
-    std::vector<std::string> conds;
-    std::vector<TDBValue> params;
+    using TConds = std::vector<std::pair<std::string, std::vector<TDBValue>>>;
+    TConds master, start, end;
     c.Empty = false;
     // Master-detail.
     const auto masterNames = TMasterLink::SplitNames(FMasterFields);
-    TDataSet* master = FMasterLink->Active() ? FMasterLink->DataSet() : nullptr;
-    if (master && !masterNames.empty()) {
+    TDataSet* masterSet = FMasterLink->Active() ? FMasterLink->DataSet() : nullptr;
+    if (masterSet && !masterNames.empty()) {
         if (masterNames.size() > c.Keys.size())
             throw EDatabaseError(Format("Die Master-Felder '%s' passen nicht zum Index von Tabelle '%s'",
                                         {FMasterFields, FTableName}));
         for (size_t i = 0; i < masterNames.size(); ++i) {
-            TField* f = master->FieldByName(masterNames[i]);
-            if (master->IsEmpty()) c.Empty = true;
-            conds.push_back(Term(c.Keys[i]) + " IS ?");
-            params.push_back(f->Value());
+            TField* f = masterSet->FieldByName(masterNames[i]);
+            if (masterSet->IsEmpty()) c.Empty = true;
+            master.push_back({Term(c.Keys[i]) + " IS ?", {f->Value()}});
         }
     }
     // Range.
-    auto bound = [&](const std::vector<TDBValue>& buf, const std::vector<bool>& set, TCmp cmp) {
+    auto bound = [&](const std::vector<TDBValue>& buf, const std::vector<bool>& set, TCmp cmp, TConds& out) {
         std::vector<TKeyCol> keys;
         std::vector<TDBValue> values;
         for (const auto& k : c.Keys) {
             const auto col = static_cast<size_t>(k.Col);
             if (k.Col < 0 || col >= set.size() || !set[col] || buf[col].IsNull()) break;
+            // A range compares plainly: a row whose bounded key is NULL lies outside.
             keys.push_back(k);
+            keys.back().NotNull = true;
             values.push_back(buf[col]);
         }
-        if (!keys.empty()) conds.push_back(KeyCondition(keys, values, cmp, params));
+        if (keys.empty()) return;
+        std::vector<TDBValue> params;
+        std::string cond = KeyCondition(keys, values, cmp, params);
+        out.push_back({std::move(cond), std::move(params)});
     };
-    bound(FRangeStart, FRangeStartSet, TCmp::AfterOrEqual);
-    bound(FRangeEnd, FRangeEndSet, TCmp::BeforeOrEqual);
-    c.Where.clear();
-    for (const auto& cond : conds) c.Where += (c.Where.empty() ? "WHERE " : " AND ") + cond;
-    c.WhereParams = std::move(params);
+    bound(FRangeStart, FRangeStartSet, TCmp::AfterOrEqual, start);
+    bound(FRangeEnd, FRangeEndSet, TCmp::BeforeOrEqual, end);
+    auto make = [](std::initializer_list<const TConds*> parts) {
+        TCursor::TWhere w;
+        for (const TConds* part : parts)
+            for (const auto& [cond, params] : *part) {
+                w.Sql += (w.Sql.empty() ? "WHERE " : " AND ") + cond;
+                w.Params.insert(w.Params.end(), params.begin(), params.end());
+            }
+        w.And = w.Sql.empty() ? "WHERE " : w.Sql + " AND ";
+        return w;
+    };
+    c.All = make({&master, &start, &end});
+    c.Forward = make({&master, &end});
+    c.Backward = make({&master, &start});
+    c.Inside = false;
     c.Rebuild();
 }
 
@@ -871,6 +904,7 @@ bool TTable::InternalFirst() {
     std::vector<TDBValue> values;
     if (!c.ReadRow(s, row, values, "Navigation")) return false;
     SetRow(row, std::move(values));
+    FCursor->Inside = true;
     return true;
 }
 
@@ -883,6 +917,7 @@ bool TTable::InternalLast() {
     std::vector<TDBValue> values;
     if (!c.ReadRow(s, row, values, "Navigation")) return false;
     SetRow(row, std::move(values));
+    FCursor->Inside = true;
     return true;
 }
 
@@ -891,6 +926,7 @@ bool TTable::InternalNext() {
     std::vector<TDBValue> values = RowValues();
     if (!FCursor->Step(true, row, values)) return false;
     SetRow(row, std::move(values));
+    FCursor->Inside = true;
     return true;
 }
 
@@ -899,6 +935,7 @@ bool TTable::InternalPrior() {
     std::vector<TDBValue> values = RowValues();
     if (!FCursor->Step(false, row, values)) return false;
     SetRow(row, std::move(values));
+    FCursor->Inside = true;
     return true;
 }
 
@@ -912,6 +949,7 @@ bool TTable::InternalGotoRow(int64_t row) {
     std::vector<TDBValue> values;
     if (!c.ReadRow(s, r, values, "Lesen")) return false;
     SetRow(r, std::move(values));
+    FCursor->Inside = true;
     return true;
 }
 
@@ -923,6 +961,7 @@ bool TTable::InternalRefresh() {
     std::vector<TDBValue> values;
     if (!c.ReadRow(s, r, values, "Lesen")) return false;
     SetRow(r, std::move(values));
+    FCursor->Inside = false;
     return true;
 }
 
@@ -986,6 +1025,7 @@ void TTable::InternalPost(bool inserting) {
     int64_t r;
     std::vector<TDBValue> fresh;
     if (c.ReadRow(s, r, fresh, "Lesen")) SetRow(r, std::move(fresh));
+    c.Inside = false;
 }
 
 bool TTable::InternalDelete() {
@@ -1031,6 +1071,7 @@ bool TTable::FindKey(const std::vector<TVarRec>& keys) {
     std::vector<TDBValue> values;
     if (!c.ReadRow(s, row, values, "Suchen")) return false;
     SetRow(row, std::move(values));
+    FCursor->Inside = true;
     Repositioned();
     return true;
 }

@@ -78,7 +78,8 @@ private:
     std::shared_ptr<TDatabaseConnection> FConnection;
 };
 
-enum TTableType { ttDefault, ttParadox, ttDBase, ttASCII };
+// One byte, as the form descriptions store it; a value outside the four is refused on open.
+enum TTableType : uint8_t { ttDefault, ttParadox, ttDBase, ttASCII };
 
 class TTable : public TDBDataSet {
     LANX_CLASS(TTable)

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 
 #include "DbTest.h"
@@ -93,4 +94,40 @@ TEST_F(Databases, TableNamesAreTakenExactlyAndQuoted) {
         EXPECT_TRUE(t->FindKey({"english"}));
         delete t;
     }
+}
+
+TEST_F(Databases, AliasesNameDatabaseFilesAndOtherNamesArePaths) {
+    CreateTranslationTables(FDir.File("demo.db"));
+    std::filesystem::create_directories(FDir.File("aliases"));
+    const std::string aliases = FDir.File("aliases/lanx-aliases.ini");
+    std::ofstream(aliases) << "[DEVUDUDU]\nPATH=../demo.db\n[Absolute]\nPATH=" << FDir.File("demo.db")
+                           << "\n[Empty]\nOTHER=x\n";
+    setenv("LANX_ALIAS_FILE", aliases.c_str(), 1);
+    EXPECT_EQ(AliasFileName(), aliases);
+    EXPECT_EQ(std::filesystem::canonical(ResolveDatabaseName("devududu")), std::filesystem::canonical(FDir.File("demo.db")));
+    EXPECT_EQ(ResolveDatabaseName("Absolute"), FDir.File("demo.db"));
+    EXPECT_EQ(ResolveDatabaseName(FDb), FDb);
+    EXPECT_THROW(ResolveDatabaseName("Empty"), EDatabaseError);
+
+    auto* t = new TTable(&FOwner);
+    t->SetDatabaseName("DEVUDUDU");
+    t->SetTableName("LANXL.DB");
+    t->Open();
+    EXPECT_TRUE(t->Active());
+    // The alias file is read at each open: a new alias is found at once.
+    std::ofstream(aliases, std::ios::app) << "[Later]\nPATH=../demo.db\n";
+    auto* u = new TTable(&FOwner);
+    u->SetDatabaseName("later");
+    u->SetTableName("LANXT.DB");
+    u->Open();
+    EXPECT_EQ(TDatabaseConnection::OpenCount(), 1);
+}
+
+TEST_F(Databases, WithoutTheVariableTheAliasFileLiesInTheProfileDirectory) {
+    unsetenv("LANX_ALIAS_FILE");
+    setenv("LANX_PROFILE_DIR", FDir.Path().c_str(), 1);
+    EXPECT_EQ(AliasFileName(), FDir.File("lanx-aliases.ini"));
+    std::ofstream(FDir.File("lanx-aliases.ini")) << "[Mine]\nPATH=test.db\n";
+    CreateTranslationTables(FDb);
+    EXPECT_EQ(ResolveDatabaseName("MINE"), FDb);
 }

@@ -181,6 +181,14 @@ TEST_F(Navigation, RangesLimitToTheKeysInKeyOrderAndLiftingRestores) {
     t->FieldByName("LID")->SetAsInteger(3);
     t->ApplyRange();
     EXPECT_EQ(Column(t, "CCaption"), (std::vector<std::string>{"neg", "w", "y", "x", "z"}));
+    // A row posted outside the range is current; the next move goes back into the range.
+    t->AppendRecord({1, 0, 5, "low", ""});
+    EXPECT_EQ(t->FieldByName("CCaption")->AsString(), "low");
+    t->Next();
+    EXPECT_EQ(t->FieldByName("CCaption")->AsString(), "neg");
+    t->Delete();
+    EXPECT_EQ(t->FieldByName("CCaption")->AsString(), "w");
+    RunSql(FDb, R"(DELETE FROM "LANXC.DB" WHERE "CCaption" = 'low'; INSERT INTO "LANXC.DB" VALUES (2, -1, 0, 'neg', '');)");
 
     ASSERT_TRUE(t->FindKey({2, 5, 1}));
     t->CancelRange();
