@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -221,6 +222,41 @@ std::string KeyCondition(const std::vector<TKeyCol>& keys, const std::vector<TDB
 // ---------------------------------------------------------------------------
 // Connections
 
+namespace {
+
+// Opens a connection and reads from it once (a file that is no database
+// fails only at its first read). Returns SQLite's result; `db` is open
+// afterwards, on failure for its message.
+int OpenChecked(const std::string& name, int flags, sqlite3*& db) {
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, gBusyTimeout);
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(db);
+    }
+    return rc;
+}
+
+std::string UriPath(const std::string& path) {
+    std::string r;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char hex[] = "0123456789ABCDEF";
+            r += '%';
+            r += hex[c >> 4];
+            r += hex[c & 15];
+        } else {
+            r += static_cast<char>(c);
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
 void SetBusyTimeout(int milliseconds) {
     gBusyTimeout = milliseconds < 0 ? 0 : milliseconds;
     for (auto& [path, weak] : Pool())
@@ -260,22 +296,18 @@ std::shared_ptr<TDatabaseConnection> TDatabaseConnection::Acquire(const std::str
         if (auto c = it->second.lock()) return c;
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(resolved.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = OpenChecked(resolved, SQLITE_OPEN_READWRITE, db);
+    if ((rc & 0xFF) == SQLITE_CANTOPEN && access(resolved.c_str(), W_OK) != 0) {
+        // A WAL database on read-only media: it cannot be opened the usual
+        // way (its -shm file cannot be made); nobody can change it there.
+        rc = OpenChecked("file:" + UriPath(resolved) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
+    }
     if (rc != SQLITE_OK) {
         const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
-        throw EDBEngineError(Format("Datenbank '%s' kann nicht geöffnet werden: %s", {path, msg}), rc);
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, gBusyTimeout);
-    // A file that is no database fails at its first read.
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string msg = sqlite3_errmsg(db);
-        sqlite3_close_v2(db);
         if ((rc & 0xFF) == SQLITE_NOTADB)
             throw EDBEngineError(Format("'%s' ist keine SQLite-Datenbank", {path}), rc);
-        throw EDBEngineError(Format("Datenbank '%s' kann nicht gelesen werden: %s", {path, msg}), rc);
+        throw EDBEngineError(Format("Datenbank '%s' kann nicht geöffnet werden: %s", {path, msg}), rc);
     }
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     if (!readOnly) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);

@@ -1,3 +1,5 @@
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,4 +182,30 @@ TEST_F(Writing, AWriteLockOfAnotherProcessWaitsThenFailsClearly) {
     EXPECT_EQ(t->FieldByName("NName")->AsString(), "mine");
     EXPECT_EQ(t->FieldByName("NID")->AsInteger(), 2);
     EXPECT_EQ(t->RecordCount(), 2);
+}
+
+TEST_F(Writing, ADatabaseOnReadOnlyMediaIsReadButNotWritten) {
+    MakeLanguages();
+    OpenTable("LANXL.DB")->Close();   // the file is in WAL mode now
+    TTempDir mountPoint;
+    if (mount(FDir.Path().c_str(), mountPoint.Path().c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no bind mount here";
+    struct TUnmount {
+        std::string Path;
+        ~TUnmount() { umount2(Path.c_str(), MNT_DETACH); }
+    } unmount{mountPoint.Path()};
+    if (mount(nullptr, mountPoint.Path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        GTEST_SKIP() << "no read-only remount here";
+    auto* t = new TTable(&FOwner);
+    t->SetDatabaseName(mountPoint.File("test.db"));
+    t->SetTableName("LANXL.DB");
+    t->SetIndexName("LDisplay");
+    t->Open();
+    ASSERT_TRUE(t->FindKey({"english"}));
+    EXPECT_EQ(t->FieldByName("LLang")->AsString(), "en");
+    EXPECT_FALSE(t->CanModify());
+    EXPECT_THROW(t->Edit(), EDatabaseError);
+    EXPECT_THROW(t->AppendRecord({0, "x", "y", "z"}), EDatabaseError);
+    EXPECT_EQ(t->RecordCount(), 3);
+    delete t;
 }
