@@ -42,7 +42,8 @@ public:
     operator std::string_view() const { return FText; }
 
     bool operator==(std::string_view s) const { return FText == s; }
-    bool operator==(const TShortString& other) const { return FText == other.FText; }
+    template <int M>
+    bool operator==(const TShortString<M>& other) const { return FText == other.str(); }
 
     friend std::ostream& operator<<(std::ostream& os, const TShortString& s) { return os << s.FText; }
 

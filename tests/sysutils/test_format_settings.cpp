@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <optional>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -38,6 +39,24 @@ void Scramble() {
     for (int i = 1; i <= 7; ++i) ShortDayNames[i] = LongDayNames[i] = "x";
 }
 
+// Sets LC_ALL for one test and puts the previous value back.
+class ScopedLcAll {
+public:
+    explicit ScopedLcAll(const char* value) {
+        if (const char* old = std::getenv("LC_ALL")) FOld = old;
+        Set(value);
+    }
+    ~ScopedLcAll() {
+        if (FOld) setenv("LC_ALL", FOld->c_str(), 1);
+        else unsetenv("LC_ALL");
+        LoadLocaleFormatSettings();
+    }
+    void Set(const char* value) { EXPECT_EQ(setenv("LC_ALL", value, 1), 0); }
+
+private:
+    std::optional<std::string> FOld;
+};
+
 }  // namespace
 
 TEST(ShortString, CutsToItsLengthInCharacters) {
@@ -53,6 +72,8 @@ TEST(ShortString, CutsToItsLengthInCharacters) {
     EXPECT_EQ(ref, "kurz");
     EXPECT_EQ(view, "kurz");
     EXPECT_EQ(TShortString<0>("abc"), "");
+    EXPECT_TRUE(TShortString<15>("kurz") == s);  // texts of other maxima compare by content
+    EXPECT_FALSE(s == TShortString<3>("kurz"));
     static_assert(TShortString<15>::MaxLength == 15);
 }
 
@@ -111,14 +132,15 @@ TEST(FormatSettings, EnglishDefaults) {
 TEST(FormatSettings, CLocaleGivesTheDefaults) {
     LoadDefaultFormatSettings();
     const std::string defaults = Snapshot();
+    ScopedLcAll lcAll("C");
     for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
-        ASSERT_EQ(setenv("LC_ALL", name, 1), 0);
+        lcAll.Set(name);
         Scramble();
         LoadLocaleFormatSettings();
         EXPECT_EQ(Snapshot(), defaults) << name;
     }
     // A locale that does not exist has nothing either.
-    ASSERT_EQ(setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1), 0);
+    lcAll.Set("xx_NOWHERE.UTF-8");
     Scramble();
     LoadLocaleFormatSettings();
     EXPECT_EQ(Snapshot(), defaults);
@@ -137,7 +159,7 @@ TEST(FormatSettings, ReadsAnInstalledLocale) {
     const char* name = "de_DE.UTF-8";
     locale_t loc = newlocale(LC_ALL_MASK, name, locale_t{});
     if (loc == locale_t{}) GTEST_SKIP() << name << " is not installed";
-    ASSERT_EQ(setenv("LC_ALL", name, 1), 0);
+    const ScopedLcAll lcAll(name);
     Scramble();
     LoadLocaleFormatSettings();
     EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");  // the process's own locale is untouched
