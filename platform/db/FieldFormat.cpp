@@ -91,26 +91,26 @@ bool ParseIso(const std::string& s, TDateTime& v) {
     return true;
 }
 
-std::string FloatText(double v, int precision) {
-    if (precision < 1 || precision > 17) precision = 15;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", precision, v);
-    return buf;
+std::string FloatText(double v, int precision) { return FloatToStrF(v, ffGeneral, precision, 0); }
+
+std::string FormatNumber(const std::string& format, double v) { return FormatFloat(format, v); }
+
+std::string CurrencyText(double v, bool display, int precision) {
+    return FloatToStrF(v, display ? ffCurrency : ffFixed, precision, CurrencyDecimals);
 }
 
-std::string FormatNumber(const std::string& /*format*/, double v) { return FloatText(v, 15); }
-
-std::string CurrencyText(double v, bool /*display*/, int /*precision*/) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
-
-std::string DateTimeText(TFieldType type, TDateTime v, const std::string& /*format*/) {
-    return IsoText(type, v);
+std::string DateTimeText(TFieldType type, TDateTime v, const std::string& format) {
+    if (!format.empty()) return FormatDateTime(format, v);
+    switch (type) {
+    case ftDate: return DateToStr(v);
+    case ftTime: return TimeToStr(v);
+    default: return DateTimeToStr(v);
+    }
 }
 
 bool ParseFloat(const std::string& s, double& v) {
+    if (TryStrToFloat(s, v)) return true;
+    // The C form, as other programs may have stored it.
     const std::string t = Trim(s);
     if (t.empty()) return false;
     char* end = nullptr;
@@ -118,6 +118,13 @@ bool ParseFloat(const std::string& s, double& v) {
     return end && *end == '\0' && std::isfinite(v);
 }
 
-bool ParseDateTime(TFieldType /*type*/, const std::string& s, TDateTime& v) { return ParseIso(Trim(s), v); }
+bool ParseDateTime(TFieldType type, const std::string& s, TDateTime& v) {
+    if (ParseIso(Trim(s), v)) return true;
+    switch (type) {
+    case ftDate: return TryStrToDate(s, v);
+    case ftTime: return TryStrToTime(s, v);
+    default: return TryStrToDateTime(s, v);
+    }
+}
 
 }  // namespace lanx::dbformat

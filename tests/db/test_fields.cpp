@@ -234,3 +234,50 @@ TEST_F(Fields, DefaultFieldsAreOwnedByTheTableAndFreedOnClose) {
     t->Open();
     EXPECT_EQ(t->ComponentCount(), 4);
 }
+
+TEST_F(Fields, DisplayTextFollowsTheFormatsAndTheFormattingVariables) {
+    LoadDefaultFormatSettings();
+    RunSql(FDb, R"(CREATE TABLE "T" ("i" INTEGER, "f" FLOAT, "c" CURRENCY, "d" DATE, "dt" DATETIME, "m" MEMO);
+                   INSERT INTO "T" VALUES (1234, 1234.5, -1234.5, '2024-02-29', '2024-02-29 13:05:09', 'text');)");
+    TTable* t = OpenTable("T");
+    auto* i = static_cast<TIntegerField*>(t->FieldByName("i"));
+    auto* f = static_cast<TFloatField*>(t->FieldByName("f"));
+    auto* c = static_cast<TCurrencyField*>(t->FieldByName("c"));
+    auto* d = static_cast<TDateField*>(t->FieldByName("d"));
+    auto* dt = static_cast<TDateTimeField*>(t->FieldByName("dt"));
+    // Without formats.
+    EXPECT_EQ(i->DisplayText(), "1234");
+    EXPECT_EQ(f->DisplayText(), "1234.5");
+    EXPECT_EQ(c->DisplayText(), "($1,234.50)");
+    EXPECT_EQ(c->Text(), "-1234.50");
+    EXPECT_EQ(d->DisplayText(), "2/29/24");
+    EXPECT_EQ(dt->DisplayText(), "2/29/24 1:05:09 PM");
+    EXPECT_EQ(t->FieldByName("m")->DisplayText(), "(MEMO)");
+    // With formats: DisplayFormat for the display, EditFormat for editing.
+    i->SetDisplayFormat("#,##0");
+    f->SetDisplayFormat("0.000");
+    f->SetEditFormat("0.0");
+    d->SetDisplayFormat("dddd, d. mmmm yyyy");
+    EXPECT_EQ(i->DisplayText(), "1,234");
+    EXPECT_EQ(i->Text(), "1,234");   // no EditFormat: the display format
+    EXPECT_EQ(f->DisplayText(), "1234.500");
+    EXPECT_EQ(f->Text(), "1234.5");
+    EXPECT_EQ(d->DisplayText(), "Thursday, 29. February 2024");
+    // The variables at the time of the call.
+    DecimalSeparator = U',';
+    ThousandSeparator = U'.';
+    ShortDateFormat = "dd.mm.yyyy";
+    DateSeparator = U'.';
+    EXPECT_EQ(i->DisplayText(), "1.234");
+    EXPECT_EQ(f->DisplayText(), "1234,500");
+    d->SetDisplayFormat("");
+    EXPECT_EQ(d->DisplayText(), "29.02.2024");
+    t->Edit();
+    f->SetAsString("2,25");
+    EXPECT_EQ(f->AsFloat(), 2.25);
+    d->SetAsString("01.03.2024");
+    EXPECT_EQ(d->AsDateTime(), EncodeDate(2024, 3, 1));
+    t->Post();
+    EXPECT_EQ(Scalar(R"(SELECT "f" || '|' || "d" FROM "T")"), "2.25|2024-03-01");
+    LoadDefaultFormatSettings();
+}
