@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "DbTest.h"
+#include "Schema.h"
 
 using namespace lanx;
 
@@ -130,4 +131,20 @@ TEST_F(Databases, WithoutTheVariableTheAliasFileLiesInTheProfileDirectory) {
     std::ofstream(FDir.File("lanx-aliases.ini")) << "[Mine]\nPATH=test.db\n";
     CreateTranslationTables(FDb);
     EXPECT_EQ(ResolveDatabaseName("MINE"), FDb);
+}
+
+TEST_F(Databases, ABuiltDatabaseHoldsTheTablesAndTheScriptsRows) {
+    std::ofstream(FDb) << "an old file in the way";
+    CreateDatabase(FDb, {TranslationTablesSql(".DB"),
+                         R"(CREATE TABLE "DEMO.DB" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT, "DateField" DATE);
+                            INSERT INTO "DEMO.DB" VALUES (NULL, '2001-02-03');)"});
+    TTable* demo = OpenTable("DEMO.DB");
+    EXPECT_EQ(demo->FieldByName("DateField")->AsDateTime(), EncodeDate(2001, 2, 3));
+    EXPECT_EQ(Scalar("PRAGMA journal_mode"), "wal");
+    // Each of the six tables with its lookup order.
+    const std::vector<std::pair<const char*, const char*>> tables = {
+        {"LANXL.DB", "LDisplay"}, {"LANXT.DB", "TName"}, {"LANXN.DB", "NName"},
+        {"LANXC.DB", ""},         {"LANXS.DB", ""},      {"LANXE.DB", "LID"}};
+    for (const auto& [name, index] : tables) EXPECT_NO_THROW(OpenTable(name, index)) << name;
+    EXPECT_THROW(CreateDatabase(FDb, {"CREATE TABLE broken ("}), EDBEngineError);
 }
