@@ -23,8 +23,6 @@ void TPersistent::Assign(const TPersistent& source) {
 
 // ---------------------------------------------------------------------------
 
-EListError::EListError() : Exception("Listenindex außerhalb des zulässigen Bereichs") {}
-
 namespace {
 
 bool IsIdentifier(std::string_view s) {

@@ -39,13 +39,6 @@ public:
     virtual void Assign(const TPersistent& source);
 };
 
-// A list index outside the list.
-class EListError : public Exception {
-public:
-    EListError();
-    using Exception::Exception;
-};
-
 // A component name that is no identifier or is taken already.
 class EComponentError : public Exception {
 public:

@@ -9,6 +9,8 @@ namespace lanx {
 Exception::Exception(std::string message) : FMessage(std::move(message)) {}
 Exception::~Exception() = default;
 
+EListError::EListError() : Exception("Listenindex außerhalb des zulässigen Bereichs") {}
+
 // ---------------------------------------------------------------------------
 // UTF-8
 
@@ -85,6 +87,8 @@ std::string CharToUtf8(char32_t c) {
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+        out = "\xEF\xBF\xBD";  // a surrogate is no character of its own
     } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
@@ -98,6 +102,15 @@ std::string CharToUtf8(char32_t c) {
         out = "\xEF\xBF\xBD";  // U+FFFD for a value that is no code point
     }
     return out;
+}
+
+bool IsValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const size_t len = CharBytes(s, i);
+        if (len == 1 && static_cast<unsigned char>(s[i]) >= 0x80) return false;
+        i += len;
+    }
+    return true;
 }
 
 int CompareText(std::string_view a, std::string_view b) {
@@ -255,6 +268,10 @@ namespace {
 // fraction counts forward from midnight of the day, as the integer part names it.
 void SplitDateTime(TDateTime value, int64_t& days, int64_t& msecs) {
     if (!std::isfinite(value)) { days = 0; msecs = 0; return; }
+    // Far outside every valid date: keep the day count representable (and
+    // invalid) instead of converting a value no integer can hold.
+    constexpr double kFar = 1e15;
+    if (std::fabs(value) >= kFar) { days = static_cast<int64_t>(value < 0 ? -kFar : kFar); msecs = 0; return; }
     const double whole = std::trunc(value);
     days = static_cast<int64_t>(whole);
     msecs = static_cast<int64_t>(std::llround(std::fabs(value - whole) * kMSecsPerDay));

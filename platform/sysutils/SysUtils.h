@@ -1,4 +1,6 @@
-// Run-time library: exceptions, text helpers, integer conversion and dates.
+// Run-time library: exceptions, text helpers, integer conversion, dates, and
+// (FormatSettings.h) the locale formatting variables with the formatting of
+// dates, times and numbers that follows them.
 //
 // Texts are UTF-8 std::string. Wherever a length is a number of characters,
 // a character is a code point; a cut never splits one. A byte that is not part
@@ -37,6 +39,13 @@ public:
     using Exception::Exception;
 };
 
+// A list index outside the list: "Listenindex außerhalb des zulässigen Bereichs".
+class EListError : public Exception {
+public:
+    EListError();
+    using Exception::Exception;
+};
+
 // ---------------------------------------------------------------------------
 // Text helpers
 
@@ -56,8 +65,12 @@ std::string CopyChars(std::string_view s, int start, int count);
 // starts no well-formed sequence is returned as its own value.
 char32_t FirstChar(std::string_view s);
 
-// UTF-8 encoding of one code point (code 0 gives a single NUL byte).
+// UTF-8 encoding of one code point (code 0 gives a single NUL byte); a value
+// that is no Unicode scalar value (a surrogate, or above U+10FFFF) gives U+FFFD.
 std::string CharToUtf8(char32_t c);
+
+// True when s is well-formed UTF-8 throughout.
+bool IsValidUtf8(std::string_view s);
 
 // ASCII case-insensitive comparison and equality, as the profile files and
 // the string lists use it. Bytes outside ASCII compare as they are.
@@ -113,3 +126,6 @@ TDateTime Date();
 TDateTime Time();
 
 }  // namespace lanx
+
+// Locale formatting variables, date/time and floating-point formatting.
+#include "FormatSettings.h"

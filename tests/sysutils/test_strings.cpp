@@ -76,3 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"$", false, 0}, IntCase{"-", false, 0}, IntCase{"$1G", false, 0},
                       IntCase{"99999999999999999999", false, 0}),
     [](const ::testing::TestParamInfo<IntCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST(IsValidUtf8, AcceptsWellFormedTextOnly) {
+    EXPECT_TRUE(IsValidUtf8(""));
+    EXPECT_TRUE(IsValidUtf8("Grüße \xF0\x9F\x98\x80"));
+    EXPECT_TRUE(IsValidUtf8(std::string("a\0b", 3)));
+    for (const char* bad : {"\xC3", "\xFF", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82", "a\x80"})
+        EXPECT_FALSE(IsValidUtf8(bad)) << bad;
+    EXPECT_EQ(CharToUtf8(0xDFFF), "\xEF\xBF\xBD");
+    EXPECT_EQ(CharToUtf8(0x110000), "\xEF\xBF\xBD");
+}

@@ -1,0 +1,81 @@
+// INI files: profile files of sections and "key=value" entries.
+//
+// Every TIniFile of the process that names the same file shares one image of
+// it in memory, so what one object has written is read at once by another.
+// The first write through an object writes the file at once; later writes
+// are held in the image and written when the object is released or by
+// UpdateFile(). See README.md beside this file for the file format, where a
+// bare file name is found, and how a file changed by another process is
+// followed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Classes.h"
+
+namespace lanx {
+
+// A file that cannot be written ("Kann nicht nach %s schreiben"), or a key,
+// value or section name that the file cannot hold.
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+namespace detail {
+struct IniImage;
+}
+
+class TIniFile : public TObject {
+    LANX_CLASS(TIniFile)
+public:
+    // Opens nothing and never fails; the file is created by the first write.
+    explicit TIniFile(const std::string& fileName);
+    // Writes what is pending; a failure keeps it pending and is not reported.
+    ~TIniFile() override;
+
+    // The name as given.
+    const std::string& FileName() const { return FFileName; }
+
+    // Reads never fail: a missing file, section or key gives the default.
+    // A value is read as it stands after the "=", cut to 255 characters.
+    std::string ReadString(const std::string& section, const std::string& ident, const std::string& def);
+    // Decimal, or hexadecimal after "0x" (either case); the default for a
+    // missing key or a value that is no 32-bit integer.
+    int32_t ReadInteger(const std::string& section, const std::string& ident, int32_t def);
+    // An integer, any value other than 0 is true; the default otherwise.
+    bool ReadBool(const std::string& section, const std::string& ident, bool def);
+
+    // Raise EIniFileException for a key, value or section name the file
+    // cannot hold (nothing is written), and, on the first write through this
+    // object, when the file cannot be written.
+    void WriteString(const std::string& section, const std::string& ident, const std::string& value);
+    void WriteInteger(const std::string& section, const std::string& ident, int32_t value);
+    void WriteBool(const std::string& section, const std::string& ident, bool value);
+
+    // Appends the section's key names, in file order; the list is not cleared.
+    void ReadSection(const std::string& section, TStrings& strings);
+    // Appends the names of all sections, in file order.
+    void ReadSections(TStrings& strings);
+    bool SectionExists(const std::string& section);
+    bool ValueExists(const std::string& section, const std::string& ident);
+    // Remove the key (every line of it) or the whole section, comments
+    // inside it included; nothing happens when it is not there.
+    void DeleteKey(const std::string& section, const std::string& ident);
+    void EraseSection(const std::string& section);
+
+    // Writes pending changes now; raises EIniFileException on failure and
+    // keeps them pending.
+    void UpdateFile();
+
+private:
+    void Changed();
+
+    std::string FFileName;
+    std::shared_ptr<detail::IniImage> FImage;
+    bool FWritten = false;  // a write through this object has reached the file
+};
+
+}  // namespace lanx

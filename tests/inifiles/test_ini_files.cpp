@@ -1,0 +1,285 @@
+// INI files on disk: where a bare name lies, failed writes, atomic
+// replacement, the image shared by objects on one file, changes made by
+// others, and a large file.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "IniFiles.h"
+#include "IniTestFiles.h"
+
+using namespace lanx;
+using namespace lanx::test;
+
+namespace {
+
+using IniFiles = IniDirTest;
+
+std::set<std::string> Listing(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string WriteError(const std::string& name) { return Format("Kann nicht nach %s schreiben", {name}); }
+
+// Expects the write to raise the write error naming the file.
+void ExpectWriteError(TIniFile& ini, const std::string& key) {
+    try {
+        ini.WriteString("S", key, "v");
+        ADD_FAILURE() << "no error for " << ini.FileName();
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), WriteError(ini.FileName()));
+    }
+}
+
+TEST_F(IniFiles, UnwritablePlacesRaiseTheWriteErrorAndStayAsTheyWere) {
+    fs::create_directories(Dir() / "adir.ini");
+    Spit(Dir() / "adir.ini" / "inner", "keep");
+    Spit(Dir() / "plain", "x");
+    struct Case {
+        const char* what;
+        std::string name;
+        std::optional<std::string> profileDir;
+    } cases[] = {
+        {"device", "/dev/full", std::nullopt},
+        {"missing directory", PathOf("missing/dir/x.ini"), std::nullopt},
+        {"directory in the file's place", PathOf("adir.ini"), std::nullopt},
+        {"profile directory under a file", "bare.ini", PathOf("plain/profile")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<ScopedEnv> env;
+        if (c.profileDir) env.emplace("LANX_PROFILE_DIR", c.profileDir);
+        TIniFile ini(c.name);
+        ExpectWriteError(ini, "first");
+        // The refused write is not kept, and the next write is tried at once again.
+        EXPECT_EQ(ini.ReadString("S", "first", "none"), "none");
+        ExpectWriteError(ini, "second");
+        EXPECT_NO_THROW(ini.UpdateFile());
+    }
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(Slurp(Dir() / "adir.ini" / "inner"), "keep");
+    EXPECT_EQ(Slurp(Dir() / "plain"), "x");
+    EXPECT_EQ(Listing(Dir()), (std::set<std::string>{"adir.ini", "plain"}));
+    EXPECT_EQ(Listing(Dir() / "adir.ini"), std::set<std::string>{"inner"});
+}
+
+// Lets writes beyond `bytes` fail with EFBIG for the object's life.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit limit = FOld;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+
+private:
+    rlimit FOld{};
+    void (*FOldHandler)(int);
+};
+
+TEST_F(IniFiles, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
+    const std::string path = PathOf("atomic.ini");
+    const std::string old = "; old\r\n[S]\r\nk=1\r\n";
+    Spit(path, old);
+    const std::string big(20000, 'b');
+    TIniFile ini(path);
+    {
+        FileSizeLimit limit(4096);
+        ExpectWriteError(ini, big);  // the first write goes out at once and fails half-way
+        EXPECT_EQ(Slurp(path), old);
+        EXPECT_EQ(Listing(Dir()), std::set<std::string>{"atomic.ini"});
+
+        ini.WriteString("S", "k", "2");  // written
+        ini.WriteString("S", "big", big);  // held, then refused by the system
+        EXPECT_THROW(ini.UpdateFile(), EIniFileException);
+        EXPECT_EQ(Slurp(path), "; old\r\n[S]\r\nk=2\r\n");
+        EXPECT_EQ(Listing(Dir()), std::set<std::string>{"atomic.ini"});
+        EXPECT_EQ(ini.ReadString("S", "big", ""), big.substr(0, 255));  // still pending
+    }
+    ini.UpdateFile();
+    EXPECT_EQ(Slurp(path), "; old\r\n[S]\r\nk=2\r\nbig=" + big + "\r\n");
+}
+
+TEST_F(IniFiles, ReplacingKeepsModeAndWritesThroughALink) {
+    const std::string target = PathOf("target.ini");
+    const std::string link = PathOf("link.ini");
+    Spit(target, "[S]\nk=1\n");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    fs::create_symlink(target, link);
+    {
+        TIniFile ini(link);
+        ini.WriteString("S", "k", "2");
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Slurp(target), "[S]\nk=2\n");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+
+    const mode_t oldMask = umask(027);
+    {
+        TIniFile ini(PathOf("new.ini"));
+        ini.WriteString("S", "k", "1");
+    }
+    umask(oldMask);
+    EXPECT_EQ(fs::status(PathOf("new.ini")).permissions(), fs::perms(0640));
+}
+
+TEST_F(IniFiles, BareNamesLieInTheProfileDirectory) {
+    const std::string d = Dir().string();
+    struct Case {
+        const char* what;
+        std::optional<std::string> profile, xdg, home;
+        std::string expectedDir;
+    } cases[] = {
+        {"profile variable first", d + "/p/q", d + "/x", d + "/h", d + "/p/q"},
+        {"then the XDG config home", std::nullopt, d + "/x", d + "/h", d + "/x/lanx"},
+        {"a relative XDG config home is ignored", std::nullopt, "rel", d + "/h", d + "/h/.config/lanx"},
+        {"an empty profile variable is unset", "", std::nullopt, d + "/h", d + "/h/.config/lanx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnv profile("LANX_PROFILE_DIR", c.profile), xdg("XDG_CONFIG_HOME", c.xdg), home("HOME", c.home);
+        {
+            TIniFile ini("BARE.INI");
+            EXPECT_EQ(ini.FileName(), "BARE.INI");
+            ini.WriteString("S", "where", c.what);
+        }
+        EXPECT_EQ(Slurp(c.expectedDir + "/BARE.INI"), std::string("[S]\nwhere=") + c.what + "\n");
+        fs::remove_all(c.expectedDir);
+    }
+}
+
+TEST_F(IniFiles, ANameWithADirectoryIsTakenFromTheWorkingDirectory) {
+    const fs::path old = fs::current_path();
+    fs::create_directories(Dir() / "sub");
+    fs::current_path(Dir());
+    {
+        TIniFile ini("sub/rel.ini");
+        ini.WriteString("S", "k", "1");
+        ini.WriteString("S", "held", "2");
+        TIniFile same(PathOf("sub/../sub/rel.ini"));  // the same file, spelled otherwise
+        EXPECT_EQ(same.ReadString("S", "held", ""), "2");
+    }
+    fs::current_path(old);
+    EXPECT_EQ(Slurp(Dir() / "sub" / "rel.ini"), "[S]\nk=1\nheld=2\n");
+    EXPECT_FALSE(fs::exists(Dir() / "profile"));
+}
+
+TEST_F(IniFiles, FirstWriteAtOnceLaterOnesOnReleaseOrUpdate) {
+    const std::string path = PathOf("shared.ini");
+    auto a = std::make_unique<TIniFile>(path);
+    a->WriteString("S", "first", "1");
+    EXPECT_EQ(Slurp(path), "[S]\nfirst=1\n");
+    a->WriteString("S", "second", "2");
+    EXPECT_EQ(Slurp(path), "[S]\nfirst=1\n");
+
+    // A second object on the file reads what the first holds.
+    TIniFile b(path);
+    EXPECT_EQ(b.ReadString("s", "SECOND", ""), "2");
+    b.WriteString("S", "third", "3");  // b's first write: everything goes out
+    EXPECT_EQ(Slurp(path), "[S]\nfirst=1\nsecond=2\nthird=3\n");
+
+    a->WriteString("S", "fourth", "4");
+    a->UpdateFile();
+    EXPECT_EQ(Slurp(path), "[S]\nfirst=1\nsecond=2\nthird=3\nfourth=4\n");
+    a->WriteString("S", "fifth", "5");
+    a.reset();
+    EXPECT_EQ(Slurp(path), "[S]\nfirst=1\nsecond=2\nthird=3\nfourth=4\nfifth=5\n");
+}
+
+TEST_F(IniFiles, AReleaseThatCannotWriteKeepsThePendingChanges) {
+    const fs::path sub = Dir() / "sub";
+    fs::create_directories(sub);
+    const std::string path = (sub / "x.ini").string();
+    {
+        TIniFile a(path);
+        a.WriteString("S", "k1", "1");
+        a.WriteString("S", "k2", "2");  // held
+        fs::remove_all(sub);
+    }  // the write fails unreported
+    EXPECT_FALSE(fs::exists(sub));
+    fs::create_directories(sub);
+    TIniFile b(path);
+    EXPECT_EQ(b.ReadString("S", "k2", ""), "2");
+    b.UpdateFile();
+    // k1 went with the deleted file; the pending k2 is written onto what is there now.
+    EXPECT_EQ(Slurp(path), "[S]\nk2=2\n");
+}
+
+void SetModified(const std::string& path, const timespec& stamp) {
+    const timespec times[2] = {{0, UTIME_OMIT}, stamp};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_F(IniFiles, ChangesByAnotherWriterAreSeenAndKept) {
+    const std::string path = PathOf("other.ini");
+    Spit(path, "[S]\nk=1\n");
+    auto ini = std::make_unique<TIniFile>(path);
+    EXPECT_EQ(ini->ReadString("S", "k", ""), "1");
+    Spit(path, "[S]\nk=2\n");  // same size, written at once
+    EXPECT_EQ(ini->ReadString("S", "k", ""), "2");
+    // A change that even leaves the time stamp as it was, as on a file system
+    // whose stamps are coarser than the time between two writes.
+    timespec stamp{};
+    clock_gettime(CLOCK_REALTIME, &stamp);
+    stamp.tv_sec += (stamp.tv_nsec + 300000000) / 1000000000;  // 0.3 s ahead: current for the reads below
+    stamp.tv_nsec = (stamp.tv_nsec + 300000000) % 1000000000;
+    SetModified(path, stamp);
+    EXPECT_EQ(ini->ReadString("S", "k", ""), "2");
+    Spit(path, "[S]\nk=3\n");
+    SetModified(path, stamp);
+    EXPECT_EQ(ini->ReadString("S", "k", ""), "3");
+
+    ini->WriteString("S", "x", "1");  // written
+    ini->WriteString("S", "y", "2");  // held
+    Spit(path, "; theirs\n[S]\nz=3\n[T]\nt=1\n");
+    EXPECT_EQ(ini->ReadString("S", "z", ""), "3");
+    EXPECT_EQ(ini->ReadString("S", "y", ""), "2");
+    EXPECT_EQ(ini->ReadString("S", "x", "gone"), "gone");
+    Spit(path, "; theirs\n[S]\nz=3\n[T]\nt=1\nw=5\n");
+    ini->WriteString("T", "u", "4");  // held
+    Spit(path, "; theirs\n[S]\nz=3\n[T]\nt=1\nw=5\nv=6\n");
+    ini.reset();  // the held changes go onto the file as it is now
+    EXPECT_EQ(Slurp(path), "; theirs\n[S]\nz=3\ny=2\n[T]\nt=1\nw=5\nv=6\nu=4\n");
+}
+
+TEST_F(IniFiles, HundredThousandKeysThroughOneObject) {
+    const std::string path = PathOf("large.ini");
+    constexpr int n = 100000;
+    {
+        TIniFile ini(path);
+        for (int i = 0; i < n; ++i) ini.WriteString(i % 2 ? "Odd" : "Even", "Key" + std::to_string(i), std::to_string(i * 7));
+    }
+    const std::string text = Slurp(path);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), n + 2);
+    EXPECT_EQ(text.substr(0, 20), "[Even]\nKey0=0\nKey2=1");
+    TIniFile ini(path);
+    TStringList odd;
+    ini.ReadSection("Odd", odd);
+    ASSERT_EQ(odd.Count(), n / 2);
+    EXPECT_EQ(odd[0], "Key1");
+    EXPECT_EQ(odd[n / 2 - 1], "Key" + std::to_string(n - 1));
+    int wrong = 0;
+    for (int i = 0; i < n; ++i)
+        if (ini.ReadInteger(i % 2 ? "Odd" : "Even", "Key" + std::to_string(i), -1) != i * 7) ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
