@@ -7,6 +7,16 @@
 
 namespace lanx {
 
+std::string GetShortHint(const std::string& hint) {
+    const size_t bar = hint.find('|');
+    return bar == std::string::npos ? hint : hint.substr(0, bar);
+}
+
+std::string GetLongHint(const std::string& hint) {
+    const size_t bar = hint.find('|');
+    return bar == std::string::npos ? hint : hint.substr(bar + 1);
+}
+
 LANX_REGISTER(TControl, TComponent, b) {
     b.Property("Left", &TControl::Left, &TControl::SetLeft);
     b.Property("Top", &TControl::Top, &TControl::SetTop);

@@ -29,6 +29,11 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
 
+// A hint "short|long": the short part is the tool tip, the long part the
+// status-line text. A hint without "|" gives the whole text for both.
+std::string GetShortHint(const std::string& hint);
+std::string GetLongHint(const std::string& hint);
+
 class TControl : public TComponent {
     LANX_CLASS(TControl)
 public:

@@ -289,6 +289,25 @@ TEST_F(Controls, FileDialogsAnswerFromTheQueueAndAddTheDefaultExtension) {
     EXPECT_EQ(TOpenDialog::AddDefaultExt("dir.d/name", "txt"), "dir.d/name.txt");
 }
 
+TEST_F(Controls, HintSplitsIntoToolTipAndStatusText) {
+    struct {
+        const char* Hint;
+        const char* Short;
+        const char* Long;
+    } cases[] = {
+        {"*****|Not translated", "*****", "Not translated"},
+        {"a|b|c", "a", "b|c"},
+        {"ganz", "ganz", "ganz"},
+        {"", "", ""},
+        {"|nur lang", "", "nur lang"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Hint);
+        EXPECT_EQ(GetShortHint(c.Hint), c.Short);
+        EXPECT_EQ(GetLongHint(c.Hint), c.Long);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Change notifications
 
