@@ -73,6 +73,8 @@ std::map<std::string, std::shared_ptr<IniImage>>& Images() {
 // ---------------------------------------------------------------------------
 // Where a file is
 
+}  // namespace
+
 std::string ProfileDirectory() {
     if (const char* dir = std::getenv("LANX_PROFILE_DIR"); dir && *dir) return dir;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/lanx";
@@ -89,6 +91,8 @@ std::string ProfileDirectory() {
     }
     return home.empty() ? std::string() : home + "/.config/lanx";
 }
+
+namespace {
 
 struct Location {
     std::string path;

@@ -28,6 +28,10 @@ namespace detail {
 struct IniImage;
 }
 
+// The directory in which a bare file name lies (see README.md); empty when
+// no home directory is known.
+std::string ProfileDirectory();
+
 class TIniFile : public TObject {
     LANX_CLASS(TIniFile)
 public:

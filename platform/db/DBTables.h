@@ -1,0 +1,169 @@
+// Tables of SQLite databases: TDBDataSet (a data set of a database named by
+// alias or path) and TTable (navigation over one table in the order of one of
+// its indexes, ranges, master-detail links, writing).
+//
+// Nothing is held in memory but the current row: every move is one indexed
+// query, so rows that others wrote are seen at the next move.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DB.h"
+
+struct sqlite3;
+
+namespace lanx {
+
+// ---------------------------------------------------------------------------
+// Databases and aliases
+
+// The alias file in use: environment LANX_ALIAS_FILE if set, otherwise
+// "lanx-aliases.ini" beside the running program if it exists, otherwise that
+// name in the INI layer's profile directory. It need not exist.
+std::string AliasFileName();
+// The SQLite file a database name stands for: the PATH of the alias of that
+// name (a relative PATH is relative to the alias file's directory), or the
+// name itself taken as a path. Raises EDatabaseError for an empty name.
+std::string ResolveDatabaseName(const std::string& databaseName);
+
+// How long a write waits for a database that another connection holds
+// locked, in milliseconds (default 5000); applies to open connections too.
+void SetBusyTimeout(int milliseconds);
+int BusyTimeout();
+
+// One open SQLite database, shared by every table object on the same file.
+class TDatabaseConnection {
+public:
+    // Opens (or shares) the connection to an existing database file.
+    static std::shared_ptr<TDatabaseConnection> Acquire(const std::string& path);
+    ~TDatabaseConnection();
+    TDatabaseConnection(const TDatabaseConnection&) = delete;
+    TDatabaseConnection& operator=(const TDatabaseConnection&) = delete;
+
+    sqlite3* Handle() const { return FDb; }
+    const std::string& Path() const { return FPath; }
+    bool ReadOnly() const { return FReadOnly; }
+    // Number of open connections in the process (for tests).
+    static int OpenCount();
+
+private:
+    TDatabaseConnection(std::string path, sqlite3* db, bool readOnly);
+    friend void SetBusyTimeout(int);
+    std::string FPath;
+    sqlite3* FDb;
+    bool FReadOnly;
+};
+
+// ---------------------------------------------------------------------------
+
+class TDBDataSet : public TDataSet {
+    LANX_CLASS(TDBDataSet)
+public:
+    explicit TDBDataSet(TComponent* owner);
+    ~TDBDataSet() override;
+    const std::string& DatabaseName() const { return FDatabaseName; }
+    // The data set must be closed.
+    void SetDatabaseName(const std::string& name);
+
+protected:
+    // Resolves the database name and opens (or shares) its connection.
+    void OpenDatabase();
+    void CloseDatabase();
+    TDatabaseConnection* Connection() const { return FConnection.get(); }
+
+private:
+    std::string FDatabaseName;
+    std::shared_ptr<TDatabaseConnection> FConnection;
+};
+
+// One byte, as the form descriptions store it; a value outside the four is refused on open.
+enum TTableType : uint8_t { ttDefault, ttParadox, ttDBase, ttASCII };
+
+class TTable : public TDBDataSet {
+    LANX_CLASS(TTable)
+public:
+    explicit TTable(TComponent* owner);
+    ~TTable() override;
+
+    // The SQLite table of exactly that name ("LANXL.DB" is a table named so).
+    const std::string& TableName() const { return FTableName; }
+    void SetTableName(const std::string& name);
+    TTableType TableType() const { return FTableType; }
+    void SetTableType(TTableType type);
+
+    // "" selects the primary key. A table's index "X" is the SQLite index
+    // named TableName + "." + "X". On an open table the index is switched at
+    // once and the current row kept; the index in use changes nothing.
+    std::string IndexName() const { return FIndexFieldNames.empty() ? FIndexName : std::string(); }
+    void SetIndexName(const std::string& name);
+    // "A;B": the index whose leading columns are these fields, else the
+    // order of these fields.
+    std::string IndexFieldNames() const { return FIndexFieldNames; }
+    void SetIndexFieldNames(const std::string& names);
+    // The fields of the order in use (after open).
+    std::vector<std::string> IndexFields() const;
+
+    TDataSource* MasterSource() const { return FMasterSource; }
+    void SetMasterSource(TDataSource* source);
+    std::string MasterFields() const { return FMasterFields; }
+    void SetMasterFields(const std::string& names);
+
+    // Searches the current index for the first rows' key values: found, that
+    // row is current (true); not found, the table stays where it was (false).
+    bool FindKey(std::initializer_list<TVarRec> keys);
+    bool FindKey(const std::vector<TVarRec>& keys);
+
+    // Range over the current index: the key fields are assigned with
+    // FieldByName(...)->SetAs... between SetRangeStart / SetRangeEnd and
+    // ApplyRange. A range bounds the leading key fields assigned.
+    void SetRangeStart();
+    void SetRangeEnd();
+    void ApplyRange();
+    void CancelRange();
+
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool v) { FReadOnly = v; }
+    bool CanModify() const override;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+    void InternalOpen() override;
+    void InternalClose() override;
+    bool InternalFirst() override;
+    bool InternalLast() override;
+    bool InternalNext() override;
+    bool InternalPrior() override;
+    bool InternalRefresh() override;
+    void InternalPost(bool inserting) override;
+    bool InternalDelete() override;
+    int InternalRecordCount() override;
+    bool InternalGotoRow(int64_t row) override;
+    void InitNewRecord() override;
+
+private:
+    class TCursor;
+    class TMasterLink;
+    friend class TMasterLink;
+    void SwitchIndex();
+    void ChangeIndex(const std::string& name, const std::string& fields);
+    void StandOn(bool had, int64_t row);
+    void MasterChanged();
+    void Resync();
+
+    std::string FTableName;
+    TTableType FTableType = ttDefault;
+    std::string FIndexName;
+    std::string FIndexFieldNames;
+    TDataSource* FMasterSource = nullptr;
+    std::string FMasterFields;
+    bool FReadOnly = false;
+    std::unique_ptr<TMasterLink> FMasterLink;
+    std::unique_ptr<TCursor> FCursor;
+    // Range key buffers (one value per column) and which columns are set.
+    std::vector<TDBValue> FRangeStart, FRangeEnd;
+    std::vector<bool> FRangeStartSet, FRangeEndSet;
+};
+
+}  // namespace lanx
