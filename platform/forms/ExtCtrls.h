@@ -122,6 +122,10 @@ public:
     // Kept within 1 .. 16.
     void SetColumns(int32_t columns);
 
+protected:
+    // Checks an item (-1: none) without raising OnClick.
+    void ShowItemIndex(int32_t index) { SetProp(FItemIndex, index, "ItemIndex"); }
+
 private:
     mutable TStringList FItems;
     int32_t FItemIndex = -1;

@@ -90,6 +90,28 @@ bool TCustomGrid::MoveTo(int32_t col, int32_t row) {
 }
 
 bool TCustomGrid::SelectCell(int32_t, int32_t) { return true; }
+
+void TCustomGrid::SetCurrent(int32_t col, int32_t row) {
+    const int32_t oldCol = FCol, oldRow = FRow;
+    FCol = col;
+    FRow = row;
+    ClampCurrent();
+    if (FCol != oldCol || FRow != oldRow) Changed("Selection");
+}
+
+void TCustomGrid::SetGeometry(int32_t colCount, int32_t rowCount, int32_t fixedCols, int32_t fixedRows) {
+    colCount = std::max(colCount, 1);
+    rowCount = std::max(rowCount, 1);
+    fixedCols = std::clamp(fixedCols, 0, colCount - 1);
+    fixedRows = std::clamp(fixedRows, 0, rowCount - 1);
+    if (colCount == FColCount && rowCount == FRowCount && fixedCols == FFixedCols && fixedRows == FFixedRows) return;
+    FColCount = colCount;
+    FRowCount = rowCount;
+    FFixedCols = fixedCols;
+    FFixedRows = fixedRows;
+    ClampCurrent();
+    Changed("Geometry");
+}
 void TCustomGrid::CurrentMoved() {}
 
 LANX_REGISTER(TDrawGrid, TCustomGrid, b) {

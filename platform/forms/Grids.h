@@ -52,6 +52,12 @@ public:
 protected:
     // Asked before a cell becomes current.
     virtual bool SelectCell(int32_t col, int32_t row);
+    // Makes (col, row) current without asking SelectCell (a descendant
+    // following its data); the cell is kept within the grid.
+    void SetCurrent(int32_t col, int32_t row);
+    // Sets the counts and the fixed counts at once (fixed counts are kept
+    // below the counts).
+    void SetGeometry(int32_t colCount, int32_t rowCount, int32_t fixedCols, int32_t fixedRows);
     // The current cell has moved.
     virtual void CurrentMoved();
     void ClampCurrent();

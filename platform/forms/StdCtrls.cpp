@@ -163,8 +163,7 @@ TCustomCheckBox::TCustomCheckBox(TComponent* owner) : TButtonControl(owner) { Se
 
 void TCustomCheckBox::SetState(TCheckBoxState state) {
     if (state == FState) return;
-    FState = state;
-    Changed("State");
+    ShowState(state);
     if (!Reading()) Click();
 }
 

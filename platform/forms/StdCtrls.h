@@ -150,6 +150,10 @@ public:
     // The next state, as a click of the user gives it.
     void Toggle();
 
+protected:
+    // Shows a state without raising OnClick (data-aware descendants).
+    void ShowState(TCheckBoxState state) { SetProp(FState, state, "State"); }
+
 private:
     TCheckBoxState FState = cbUnchecked;
     bool FAllowGrayed = false;
