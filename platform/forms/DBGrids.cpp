@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "DBCtrls.h"
 #include "Publish.h"
 
 namespace lanx {
+
+// A program that links the grid links the other data-aware controls too, so
+// that a description finds every one of them by name.
+[[maybe_unused]] static const bool DBCtrlsLinked = !DBCtrlsClasses().empty();
 
 void TGridDataLink::ActiveChanged() { FGrid.Refetch(); }
 void TGridDataLink::DataSetChanged() { FGrid.Refetch(); }

@@ -159,8 +159,10 @@ TEST_F(DBControls, GridFollowsLayoutAndDataChanges) {
     Table->FieldByName("Name")->SetDisplayLabel("Vorname");
     EXPECT_EQ(Grid->ColumnTitle(1), "Vorname");
     EXPECT_TRUE(peer.Heard("Columns"));
-    static_cast<TDateTimeField*>(Table->FieldByName("DateField"))->SetDisplayFormat("yyyy/mm");
-    EXPECT_EQ(Grid->CellText(2, 0), Table->FieldByName("DateField")->DisplayText());
+    const std::string before = Grid->CellText(2, 0);
+    static_cast<TDateTimeField*>(Table->FieldByName("DateField"))->SetDisplayFormat("yyyy mm");
+    EXPECT_EQ(Grid->CellText(2, 0), "2024 01");
+    EXPECT_NE(Grid->CellText(2, 0), before);
     Table->FieldByName("ID")->SetVisible(false);
     EXPECT_EQ(Grid->ColumnCount(), 3);
     EXPECT_EQ(Grid->ColumnTitle(0), "Vorname");
