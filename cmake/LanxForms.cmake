@@ -5,8 +5,9 @@
 # under the name "Unit1" and read with lanx::FormResource("Unit1").
 #
 # For an executable the generated sources are compiled into it; for a
-# library they are handed on to the programs that link it (a registration in
-# an unused object of a static library would be dropped by the linker).
+# library they are compiled once and their objects handed on to the programs
+# that link it (a registration in an unused object of a static library would
+# be dropped by the linker).
 #
 # Run as a script (cmake -P) this file writes one generated source.
 
@@ -42,12 +43,7 @@ endif()
 set(LANX_FORMS_SCRIPT "${CMAKE_CURRENT_LIST_FILE}" CACHE INTERNAL "")
 
 function(lanx_embed_forms target)
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "EXECUTABLE")
-    set(scope PRIVATE)
-  else()
-    set(scope INTERFACE)
-  endif()
+  set(sources)
   foreach(file IN LISTS ARGN)
     get_filename_component(path "${file}" ABSOLUTE)
     get_filename_component(name "${file}" NAME_WE)
@@ -59,9 +55,16 @@ function(lanx_embed_forms target)
       DEPENDS "${path}" "${LANX_FORMS_SCRIPT}"
       COMMENT "Embedding form description ${name}"
       VERBATIM)
-    target_sources(${target} ${scope} "${out}")
+    list(APPEND sources "${out}")
   endforeach()
-  if(scope STREQUAL "INTERFACE")
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_sources(${target} PRIVATE ${sources})
+  else()
+    # Built here, linked into every program that links the library.
+    add_library(${target}_forms OBJECT ${sources})
+    target_link_libraries(${target}_forms PRIVATE platform_forms)
+    target_sources(${target} INTERFACE $<TARGET_OBJECTS:${target}_forms>)
     target_link_libraries(${target} INTERFACE platform_forms)
   endif()
 endfunction()
