@@ -297,6 +297,7 @@ TForm Main {
     Font.Style: []
     ShowHint: TRUE
     Left: -5
+    Visible: true                    # shown once the reading is over
     TListBox List1 {
         Items: ("eins", "zwei"
                 "drei")
@@ -320,6 +321,8 @@ TForm Main {
     EXPECT_EQ(form->Font()->Color(), clRed);
     EXPECT_TRUE(form->ShowHint());
     EXPECT_EQ(form->Left(), -5);
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(Backend.ShownForms(), (std::vector<TForm*>{form}));
     auto* list = static_cast<TListBox*>(form->FindComponent("List1"));
     EXPECT_EQ(list->Items()->Text(), "eins\nzwei\ndrei\n");
     EXPECT_EQ(list->Color(), 0x00FF00);
