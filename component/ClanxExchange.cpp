@@ -1,0 +1,211 @@
+// TLANX: export of a language to an exchange file and import of such a file.
+//
+// The exchange file is an INI file: section "Lang" lists each language's
+// display name with its code (LLang "_" LRegion), "Types" the type codes,
+// and each language has the sections code.Settings, code.<type name> (its
+// captions, "caption|hint" per component name) and code.Strings.
+#include <climits>
+
+#include "Clanx.h"
+#include "ClanxInternal.h"
+
+namespace lanx {
+
+using clanx::kSettingsColumns;
+using clanx::ShortText;
+
+namespace {
+
+// Puts a table's range: every key field named gets its value.
+void SetKeyRange(TTable& table, std::initializer_list<std::pair<const char*, int32_t>> from,
+                 std::initializer_list<std::pair<const char*, int32_t>> to) {
+    table.SetRangeStart();
+    for (const auto& [field, value] : from) table.FieldByName(field)->SetAsInteger(value);
+    table.SetRangeEnd();
+    for (const auto& [field, value] : to) table.FieldByName(field)->SetAsInteger(value);
+    table.ApplyRange();
+}
+
+// Leaves a data set in browse state on every way out of a scope that may
+// fail half-way through an edit.
+class TCancelPendingEdit {
+public:
+    explicit TCancelPendingEdit(TDataSet& dataSet) : FDataSet(dataSet) {}
+    ~TCancelPendingEdit() {
+        if (FDataSet.State() == dsEdit || FDataSet.State() == dsInsert) {
+            try {
+                FDataSet.Cancel();
+            } catch (...) {
+                // The error that brought us here is the one to report.
+            }
+        }
+    }
+    TCancelPendingEdit(const TCancelPendingEdit&) = delete;
+    TCancelPendingEdit& operator=(const TCancelPendingEdit&) = delete;
+
+private:
+    TDataSet& FDataSet;
+};
+
+}  // namespace
+
+int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFileName) {
+    if (!OpenTables()) return -255;
+    if (!FLangTable->FindKey({ShortText(sDisplay)})) return -4;
+
+    const std::string code = ShortText(FLangTable->FieldByName("LLang")->AsString() + "_" +
+                                       FLangTable->FieldByName("LRegion")->AsString());
+    const int32_t lid = FLangTable->FieldByName("LID")->AsInteger();
+    TIniFile ini(ShortText(sFileName));
+
+    ini.WriteString("Lang", ShortText(FLangTable->FieldByName("LDisplay")->AsString()), code);
+
+    FTypeTable->First();
+    while (!FTypeTable->Eof()) {
+        ini.WriteInteger("Types", ShortText(FTypeTable->FieldByName("TName")->AsString()),
+                         FTypeTable->FieldByName("TType")->AsInteger());
+        FTypeTable->Next();
+    }
+
+    const std::string settings = ShortText(code + ".Settings");
+    for (int i = 1; i <= 18; ++i) {
+        TField* field = FSettingsTable->Fields(i);
+        const clanx::TSettingsColumn& column = kSettingsColumns[static_cast<size_t>(i - 1)];
+        if (column.Integer) ini.WriteInteger(settings, column.Key, field->AsInteger());
+        else ini.WriteString(settings, column.Key, ShortText(field->AsString()));
+    }
+
+    // From here on the types and names tables are on their primary keys and
+    // a range may lie on the captions or strings table: whatever happens,
+    // the lookups of the other operations get their indexes back and no
+    // range stays.
+    struct TRestoreLookups {
+        TLANX& Self;
+        ~TRestoreLookups() {
+            try {
+                Self.FCaptionTable->CancelRange();
+                Self.FStringTable->CancelRange();
+                Self.SetIndexes();
+            } catch (...) {
+                // Reported by the operation that failed.
+            }
+        }
+    } restore{*this};
+
+    FTypeTable->SetIndexName("");
+    FNameTable->SetIndexName("");
+
+    SetKeyRange(*FCaptionTable, {{"LID", lid}, {"TID", 0}, {"NID", 0}},
+                {{"LID", lid}, {"TID", INT32_MAX}, {"NID", INT32_MAX}});
+    FCaptionTable->First();
+    while (!FCaptionTable->Eof()) {
+        // A caption row whose type or name row is missing has no section or
+        // key to go under; it is left out rather than written to a wrong one.
+        if (FTypeTable->FindKey({FCaptionTable->FieldByName("TID")->AsInteger()}) &&
+            FNameTable->FindKey({FCaptionTable->FieldByName("NID")->AsInteger()})) {
+            ini.WriteString(ShortText(code + "." + FTypeTable->FieldByName("TName")->AsString()),
+                            ShortText(FNameTable->FieldByName("NName")->AsString()),
+                            ShortText(FCaptionTable->FieldByName("CCaption")->AsString() + "|" +
+                                      FCaptionTable->FieldByName("CHint")->AsString()));
+        }
+        FCaptionTable->Next();
+    }
+    FCaptionTable->CancelRange();
+
+    SetIndexes();
+
+    // Every message number, the smallest included, so that no string that
+    // was accepted is left out of the file.
+    const std::string strings = ShortText(code + ".Strings");
+    SetKeyRange(*FStringTable, {{"LID", lid}, {"SID", INT32_MIN}}, {{"LID", lid}, {"SID", INT32_MAX}});
+    FStringTable->First();
+    while (!FStringTable->Eof()) {
+        ini.WriteString(strings, IntToStr(FStringTable->FieldByName("SID")->AsInteger()),
+                        ShortText(FStringTable->FieldByName("SText")->AsString()));
+        FStringTable->Next();
+    }
+    FStringTable->CancelRange();
+
+    ini.UpdateFile();
+    return 0;
+}
+
+int16_t TLANX::ImportFromFile(const std::string& sFileName) {
+    if (!OpenTables()) return -255;
+
+    TStringList entries;
+    TIniFile ini(ShortText(sFileName));
+    ini.ReadSection("Lang", entries);
+    // A file that does not exist, or lists no language, has nothing to import.
+    if (entries.Count() == 0) return -255;
+
+    std::string display;
+    std::string code;
+    std::unique_ptr<TStringList> types;
+
+    const int entryCount = entries.Count();
+    for (int e = 0; e < entryCount; ++e) {
+        const std::string key = ShortText(entries[e]);
+        const std::string value = ShortText(ini.ReadString("Lang", key, "NOT_FOUND"));
+        if (AddLanguage(Token(1, '_', value), Token(2, '_', value), key) == -255) return -255;
+        code = value;
+        display = key;
+
+        types = std::make_unique<TStringList>();
+        ini.ReadSection("Types", *types);
+        for (int t = 0; t < types->Count(); ++t) {
+            const std::string typeName = ShortText((*types)[t]);
+            const int32_t typeCode = ini.ReadInteger("Types", typeName, -1);
+            if (AddType(typeName, clanx::Low16(typeCode)) == -255) return -255;
+        }
+
+        if (!FLangTable->FindKey({display})) return -255;
+
+        const std::string section = ShortText(code + ".Settings");
+        try {
+            // A failure half-way leaves no pending row behind to be posted
+            // by a later operation.
+            TCancelPendingEdit cancelOnError(*FSettingsTable);
+            FSettingsTable->Edit();
+            FSettingsTable->Fields(0)->SetAsInteger(FLangTable->FieldByName("LID")->AsInteger());
+            for (int i = 1; i <= 18; ++i) {
+                const clanx::TSettingsColumn& column = kSettingsColumns[static_cast<size_t>(i - 1)];
+                if (column.Integer)
+                    FSettingsTable->Fields(i)->SetAsInteger(ini.ReadInteger(section, column.Key, column.IntegerDefault));
+                else
+                    FSettingsTable->Fields(i)->SetAsString(ShortText(ini.ReadString(section, column.Key, column.TextDefault)));
+            }
+            FSettingsTable->Post();
+        } catch (const EDatabaseError&) {
+            return -255;
+        }
+    }
+
+    // The strings and captions of the language listed last.
+    TStringList stringKeys;
+    const std::string stringsSection = ShortText(code + ".Strings");
+    ini.ReadSection(stringsSection, stringKeys);
+    for (int k = 0; k < stringKeys.Count(); ++k) {
+        const std::string key = ShortText(stringKeys[k]);
+        const std::string text = ShortText(ini.ReadString(stringsSection, key, "!!! not found !!!"));
+        if (AddString(StrToInt(key), display, text, true) == -255) return -255;
+    }
+
+    TStringList names;
+    for (int t = 0; t < types->Count(); ++t) {
+        const std::string typeName = ShortText((*types)[t]);
+        const std::string section = ShortText(code + "." + typeName);
+        names.Clear();
+        ini.ReadSection(section, names);
+        for (int n = 0; n < names.Count(); ++n) {
+            const std::string compName = ShortText(names[n]);
+            const std::string value = ShortText(ini.ReadString(section, compName, "!!! not found !!!"));
+            if (AddName(compName) == -255) return -255;
+            if (AddCaption(display, typeName, compName, FirstPart(value), SecondPart(value), true) == -255)
+                return -255;
+        }
+    }
+    return 0;
+}
+
+}  // namespace lanx

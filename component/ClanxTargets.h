@@ -1,0 +1,22 @@
+// The classes whose properties the translation walk writes.
+#pragma once
+
+#include "Buttons.h"
+#include "Controls.h"
+#include "DB.h"
+#include "DBCtrls.h"
+#include "DBGrids.h"
+#include "Dialogs.h"
+#include "ExtCtrls.h"
+#include "FileCtrl.h"
+#include "Forms.h"
+#include "Grids.h"
+#include "MPlayer.h"
+#include "Mask.h"
+#include "Menus.h"
+#include "OleCtnrs.h"
+#include "Outline.h"
+#include "Samples.h"
+#include "Spin.h"
+#include "StdCtrls.h"
+#include "Tabs.h"
