@@ -37,15 +37,14 @@ public:
 
     void RunModal(TForm& form, const std::function<bool()>& done) override {
         while (!done()) {
-            if (Application && Application->Terminated()) {
-                form.SetModalResult(mrCancel);
-                continue;
-            }
             Fl::wait();
-            // A modal form whose window went away (hidden by its handlers)
-            // ends as a cancel, rather than waiting for input it cannot get.
+            // An application that terminates cancels its modal form (which
+            // may still refuse to close); so does a modal form whose window
+            // went away, rather than wait for input it cannot get.
             TFormView* view = ViewOf(form);
-            if ((!view || !view->Window()->shown()) && form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+            const bool gone = !view || !view->Window()->shown();
+            if ((Application && Application->Terminated()) || (gone && form.ModalResult() == mrNone))
+                form.SetModalResult(mrCancel);
         }
     }
 
