@@ -176,17 +176,19 @@ TEST_F(CoreLifecycle, AFormReadInTheDesignerReadsNothingAndOpensNothing) {
 TEST_F(CoreLifecycle, NoRememberedLanguageGivesTheFirstInDisplayNameOrder) {
     const struct {
         const char* What;
-        const char* Ini;   // nullptr: no file
+        const char* Ini;   // nullptr: no file; "/": a directory in its place
     } cases[] = {
         {"no file", nullptr},
+        {"a directory in the file's place", "/"},
         {"no section", "[Other]\nLANXLang=English\n"},
         {"no key", "[LANX]\nDebugMode=0\n"},
         {"empty value", "[LANX]\nLANXLang=\n"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.What);
-        std::filesystem::remove(IniPath());
-        if (k.Ini) WriteIni(k.Ini);
+        std::filesystem::remove_all(IniPath());
+        if (k.Ini && std::string(k.Ini) == "/") std::filesystem::create_directory(IniPath());
+        else if (k.Ini) WriteIni(k.Ini);
         TForm form(nullptr, FormText(true, Db));
         auto* c = ComponentOf(form);
         ASSERT_NE(c, nullptr);
