@@ -56,6 +56,8 @@ private:
 
 int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFileName) {
     if (!OpenTables()) return -255;
+    // One read of the tables for the whole pass, rather than one per row.
+    TReadTransaction snapshot(*FLangTable);
     if (!FLangTable->FindKey({ShortText(sDisplay)})) return -4;
 
     const std::string code = ShortText(FLangTable->FieldByName("LLang")->AsString() + "_" +

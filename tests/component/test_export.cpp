@@ -270,7 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TTestLANX& c) { ASSERT_EQ(c.AddString(5, "English (US)", "Bad\r\nline", false), 0); },
                    "en_US.Strings", "5", "Bad"},
         Unholdable{"equals sign in a type name",
-                   [](TTestLANX& c) { ASSERT_EQ(c.AddType("T=x", 9), 0); }, "Types", "T=x", "T=x"}),
+                   [](TTestLANX& c) { ASSERT_EQ(c.AddType("T=x", 9), 0); }, "Types", "T=x", "T=x"},
+        Unholdable{"line break in a type name",
+                   [](TTestLANX& c) { ASSERT_EQ(c.AddType("TLine\nBreak", 9), 0); }, "Types", "TLine\\nBreak",
+                   "Break"}),
     [](const ::testing::TestParamInfo<Unholdable>& info) {
         std::string name = info.param.What;
         std::replace(name.begin(), name.end(), ' ', '_');
