@@ -5,6 +5,9 @@
 // and each language has the sections code.Settings, code.<type name> (its
 // captions, "caption|hint" per component name) and code.Strings.
 #include <climits>
+#include <exception>
+#include <functional>
+#include <vector>
 
 #include "Clanx.h"
 #include "ClanxInternal.h"
@@ -26,31 +29,35 @@ void SetKeyRange(TTable& table, std::initializer_list<std::pair<const char*, int
     table.ApplyRange();
 }
 
-// Leaves a data set in browse state on every way out of a scope that may
-// fail half-way through an edit.
-class TCancelPendingEdit {
+// Runs its steps when the scope is left by an error. Each step is tried
+// even when an earlier one fails: the error to report is the one that
+// brought us here.
+class TRestoreOnError {
 public:
-    explicit TCancelPendingEdit(TDataSet& dataSet) : FDataSet(dataSet) {}
-    ~TCancelPendingEdit() {
-        if (FDataSet.State() == dsEdit || FDataSet.State() == dsInsert) {
+    explicit TRestoreOnError(std::initializer_list<std::function<void()>> steps) : FSteps(steps) {}
+    ~TRestoreOnError() {
+        if (std::uncaught_exceptions() <= FExceptions) return;
+        for (const auto& step : FSteps) {
             try {
-                FDataSet.Cancel();
+                step();
             } catch (...) {
-                // The error that brought us here is the one to report.
             }
         }
     }
-    TCancelPendingEdit(const TCancelPendingEdit&) = delete;
-    TCancelPendingEdit& operator=(const TCancelPendingEdit&) = delete;
+    TRestoreOnError(const TRestoreOnError&) = delete;
+    TRestoreOnError& operator=(const TRestoreOnError&) = delete;
 
 private:
-    TDataSet& FDataSet;
+    std::vector<std::function<void()>> FSteps;
+    int FExceptions = std::uncaught_exceptions();
 };
 
 }  // namespace
 
 int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFileName) {
     if (!OpenTables()) return -255;
+    // One read of the tables for the whole pass, rather than one per row.
+    TReadTransaction snapshot(*FLangTable);
     if (!FLangTable->FindKey({ShortText(sDisplay)})) return -4;
 
     const std::string code = ShortText(FLangTable->FieldByName("LLang")->AsString() + "_" +
@@ -76,21 +83,11 @@ int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFil
     }
 
     // From here on the types and names tables are on their primary keys and
-    // a range may lie on the captions or strings table: whatever happens,
-    // the lookups of the other operations get their indexes back and no
-    // range stays.
-    struct TRestoreLookups {
-        TLANX& Self;
-        ~TRestoreLookups() {
-            try {
-                Self.FCaptionTable->CancelRange();
-                Self.FStringTable->CancelRange();
-                Self.SetIndexes();
-            } catch (...) {
-                // Reported by the operation that failed.
-            }
-        }
-    } restore{*this};
+    // a range may lie on the captions or strings table: an error gives the
+    // lookups of the other operations their indexes back and lifts the
+    // ranges before it passes on.
+    TRestoreOnError restore{[this] { FCaptionTable->CancelRange(); }, [this] { FStringTable->CancelRange(); },
+                            [this] { SetIndexes(); }};
 
     FTypeTable->SetIndexName("");
     FNameTable->SetIndexName("");
@@ -165,7 +162,7 @@ int16_t TLANX::ImportFromFile(const std::string& sFileName) {
         try {
             // A failure half-way leaves no pending row behind to be posted
             // by a later operation.
-            TCancelPendingEdit cancelOnError(*FSettingsTable);
+            clanx::TCancelPendingEdit cancelOnError(*FSettingsTable);
             FSettingsTable->Edit();
             FSettingsTable->Fields(0)->SetAsInteger(FLangTable->FieldByName("LID")->AsInteger());
             for (int i = 1; i <= 18; ++i) {

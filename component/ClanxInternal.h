@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "DB.h"
 #include "SysUtils.h"
 
 namespace lanx::clanx {
@@ -42,6 +43,27 @@ inline constexpr std::array<TSettingsColumn, 18> kSettingsColumns = {{
     {"ShortDayNames", false, "?|?|?|?|?|?|?|", 0},
     {"LongDayNames", false, "?|?|?|?|?|?|?|", 0},
 }};
+
+// Leaves a data set in browse state on every way out of a scope that may
+// fail half-way through a change: a refused row is never posted later by
+// whatever moves the data set next.
+class TCancelPendingEdit {
+public:
+    explicit TCancelPendingEdit(TDataSet& dataSet) : FDataSet(dataSet) {}
+    ~TCancelPendingEdit() {
+        if (FDataSet.State() != dsEdit && FDataSet.State() != dsInsert) return;
+        try {
+            FDataSet.Cancel();
+        } catch (...) {
+            // The error that brought us here is the one to report.
+        }
+    }
+    TCancelPendingEdit(const TCancelPendingEdit&) = delete;
+    TCancelPendingEdit& operator=(const TCancelPendingEdit&) = delete;
+
+private:
+    TDataSet& FDataSet;
+};
 
 // Low 16 bits of a 32-bit value, as a signed 16-bit value.
 inline int16_t Low16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFFFu)); }

@@ -317,6 +317,23 @@ std::shared_ptr<TDatabaseConnection> TDatabaseConnection::Acquire(const std::str
 }
 
 // ---------------------------------------------------------------------------
+// TReadTransaction
+
+TReadTransaction::TReadTransaction(TDBDataSet& dataSet) : FConnection(dataSet.FConnection) {
+    dataSet.CheckActive();
+    sqlite3* db = FConnection->Handle();
+    // Only a gain, never needed: without it every read takes its own locks.
+    if (sqlite3_get_autocommit(db)) FStarted = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+TReadTransaction::~TReadTransaction() {
+    sqlite3* db = FConnection->Handle();
+    if (!FStarted || sqlite3_get_autocommit(db)) return;
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------
 // TDBDataSet
 
 LANX_REGISTER(TDBDataSet, TDataSet, b) {}
@@ -379,6 +396,9 @@ public:
         std::string Sql;                  // "" or "WHERE ..."
         std::string And;                  // "WHERE ... AND " or "WHERE "
         std::vector<TDBValue> Params;
+        // Nothing but range bounds over the order's leading keys: SQLite
+        // still searches the index with a step's row-value comparison.
+        bool BoundsOnly = false;
     };
     TWhere All, Forward, Backward;
     bool Empty = false;                   // the filter admits no row
@@ -479,8 +499,9 @@ public:
         const std::vector<TDBValue> key = KeyValues(row, values);
         const TWhere& where = Inside ? (forward ? Forward : Backward) : All;
         // One row-value range where SQLite searches the index with it: binary
-        // collations and no other condition beside it.
-        if (AllBinary && where.Sql.empty() && RowValueServes(Order, key, forward))
+        // collations and no other condition beside it than a range's bound
+        // (a master's equality would keep SQLite from using it).
+        if (AllBinary && (where.Sql.empty() || (Inside && where.BoundsOnly)) && RowValueServes(Order, key, forward))
             return Query(Use(forward ? Next : Prior, "Navigation"), where, key, row, values);
         // Key position by key position, from the last: the rows that share the
         // key up to position i and lie beyond it at i. Each is one search of
@@ -876,6 +897,7 @@ void TTable::Resync() {
     c.All = make({&master, &start, &end});
     c.Forward = make({&master, &end});
     c.Backward = make({&master, &start});
+    c.Forward.BoundsOnly = c.Backward.BoundsOnly = master.empty();
     c.Inside = false;
     c.Rebuild();
 }

@@ -74,8 +74,28 @@ protected:
     TDatabaseConnection* Connection() const { return FConnection.get(); }
 
 private:
+    friend class TReadTransaction;
     std::string FDatabaseName;
     std::shared_ptr<TDatabaseConnection> FConnection;
+};
+
+// One read transaction on the database of an open data set, from
+// construction to destruction: the moves of every data set on that database
+// inside it share the database's locks instead of taking them one by one,
+// and all see the database as it stood at the first of them. Meant for long
+// passes that only read: what is written inside it is committed at its end,
+// or dropped should that commit fail. Inside a transaction that is already
+// running it does nothing.
+class TReadTransaction {
+public:
+    explicit TReadTransaction(TDBDataSet& dataSet);
+    ~TReadTransaction();
+    TReadTransaction(const TReadTransaction&) = delete;
+    TReadTransaction& operator=(const TReadTransaction&) = delete;
+
+private:
+    std::shared_ptr<TDatabaseConnection> FConnection;
+    bool FStarted = false;
 };
 
 // One byte, as the form descriptions store it; a value outside the four is refused on open.

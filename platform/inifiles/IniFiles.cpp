@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "IniText.h"
@@ -46,6 +47,11 @@ struct IniImage {
     // written, so a change later in that tick could leave its identity as it
     // is: such a file is read again before each use.
     bool racy = false;
+    // While racy: the bytes the image was read from or written as (the text
+    // is those bytes with the pending changes applied). Reading the same
+    // bytes again then leaves the image as it is instead of applying every
+    // pending change once more.
+    std::optional<std::string> racyBytes;
     // The file exists but could not be read: it is never replaced.
     bool unreadable = false;
     int users = 0;  // TIniFile objects on it
@@ -212,12 +218,17 @@ void Load(IniImage& img) {
         }
         ::close(fd);
     }
+    const bool unchanged = img.loaded && img.racyBytes && !unreadable && *img.racyBytes == bytes;
     img.identity = id;
     img.racy = IsRacy(id, before, StampClock());
     img.unreadable = unreadable;
-    img.text.Parse(bytes);
-    for (const IniOp& op : img.pending) img.text.Apply(op);
+    if (!unchanged) {
+        img.text.Parse(bytes);
+        for (const IniOp& op : img.pending) img.text.Apply(op);
+    }
     img.loaded = true;
+    if (img.racy) img.racyBytes = std::move(bytes);
+    else img.racyBytes.reset();
 }
 
 // Reads the file again when another process may have changed it.
@@ -235,7 +246,7 @@ void Sync(IniImage& img) {
 // it is never replaced.
 void Store(IniImage& img, const std::string& fileName) {
     if (img.path.empty() || img.unreadable) RaiseWriteError(fileName);
-    const std::string data = img.text.Serialize();
+    std::string data = img.text.Serialize();
     const timespec before = StampClock();
     struct stat old {};
     const bool exists = ::stat(img.path.c_str(), &old) == 0;
@@ -278,6 +289,8 @@ void Store(IniImage& img, const std::string& fileName) {
     }
     img.identity = IdentityOf(written);
     img.racy = IsRacy(img.identity, before, StampClock());
+    if (img.racy) img.racyBytes = std::move(data);
+    else img.racyBytes.reset();
 }
 
 // Writes the pending changes, onto what the file holds now.
@@ -291,7 +304,10 @@ void Flush(IniImage& img, const std::string& fileName) {
 // What the file can hold
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+// Two plain searches: find_first_of would compare each character with the set.
+bool HasLineBreak(std::string_view s) {
+    return s.find('\n') != std::string_view::npos || s.find('\r') != std::string_view::npos;
+}
 bool HasNul(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 bool HasOuterBlank(std::string_view s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
 
@@ -395,7 +411,9 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& ident, bo
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
     CheckEntry(FFileName, section, ident, value);
     std::lock_guard lock(ImagesLock());
-    Sync(*FImage);
+    // No check of the file here: a write always changes the image, and the
+    // pending changes are applied again to whatever the file holds when they
+    // are written (Flush reads it again first when it has changed).
     IniOp op{IniOp::Kind::Write, section, ident, value};
     FImage->text.Apply(op);
     FImage->pending.push_back(std::move(op));
@@ -479,6 +497,7 @@ void TIniFile::Changed() {
     } catch (...) {
         // The failed change is taken back; other pending changes stay.
         img.pending.pop_back();
+        img.racyBytes.reset();  // the text holds the failed change: read it afresh
         Load(img);
         throw;
     }
