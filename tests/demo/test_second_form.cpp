@@ -92,6 +92,15 @@ TEST_F(SecondForm, ClosesWithModalResult2) {
     EXPECT_TRUE(Shown(true).empty());
 }
 
+TEST_F(SecondForm, MissingMessageStringShowsAnEmptyBox) {
+    Query("DELETE FROM \"LANXS.DB\" WHERE SID = 2 AND LID = (SELECT LID FROM \"LANXL.DB\" WHERE LDisplay = ?)",
+          {"Deutsch"});
+    Start();
+    OpenSecondForm([&](TForm2& f) { Event([&] { f.STRINGbtn->Click(); }); });
+    EXPECT_EQ(Shown(false), (std::vector<std::string>{""}));
+    EXPECT_TRUE(Shown(true).empty());
+}
+
 // Without its row CLOSEbtn keeps the caption stored before its kind, while
 // the main form's, stored without one, takes the kind's caption; both have
 // the kind's glyph.
