@@ -162,14 +162,7 @@ wait_gone "^form name=SampleDialog "
 
 # --- the close kind's button ends the program -------------------------------
 click "${ctl}CLOSEbtn "
-for ((i = 0; i < 300; i++)); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-wait "$pid"
-code=$?
-[ "$code" -eq 0 ] || fail "exit code $code"
+wait_exit 0
 
 echo "PASS; screenshots:"
 ls -1 "$artifacts"/*.png

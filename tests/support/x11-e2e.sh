@@ -56,6 +56,18 @@ wait_gone() {
   fail "still shown: $1"
 }
 
+wait_exit() {   # wait_exit CODE: the program ends with that exit code
+  local i code
+  for ((i = 0; i < 300; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+  wait "$pid"
+  code=$?
+  [ "$code" -eq "$1" ] || fail "exit code $code, expected $1"
+}
+
 expect() {   # expect REGEX [what]: a line matches now
   grep -qE -- "$1" "$state" || fail "${2:-expected}: $1"
 }
