@@ -8,8 +8,7 @@
 BEGIN;
 
 CREATE TABLE "DEMO.DB" (
-  "ID"        INTEGER PRIMARY KEY AUTOINCREMENT,
-  "Name"      VARCHAR(30),
+  "Name"      VARCHAR(12),
   "Quantity"  INTEGER,
   "Price"     CURRENCY,
   "Available" BOOLEAN,
@@ -80,15 +79,13 @@ INSERT INTO "LANXT.DB" ("TID", "TName", "TType") VALUES
   (12, 'TIntegerField', 12),
   (13, 'TCurrencyField', 13),
   (14, 'TBooleanField', 14),
-  (15, 'TDateField', 15),
-  (16, 'TAutoIncField', 16);
+  (15, 'TDateField', 15);
 
 INSERT INTO "LANXN.DB" ("NID", "NName") VALUES
   (1, 'Form1'), (2, 'Form2'), (3, 'LANGlbl'), (4, 'STRINGbtn'), (5, 'LANGlb'), (6, 'DBGrid1'),
   (7, 'WINbtn'), (8, 'CLOSEbtn'), (9, 'VENDORpnl'), (10, 'Datei1'), (11, 'Import1'), (12, 'Export1'),
   (13, 'N1'), (14, 'Beenden1'), (15, 'Hilfe1'), (16, 'Info1'), (17, 'SaveDialog1'), (18, 'OpenDialog1'),
-  (19, 'Name'), (20, 'Quantity'), (21, 'Price'), (22, 'Available'), (23, 'DateField'),
-  (24, 'ID');
+  (19, 'Name'), (20, 'Quantity'), (21, 'Price'), (22, 'Available'), (23, 'DateField');
 
 -- Captions: (language, type, name, caption, hint). A hint "short|long" shows
 -- its short part as the tool tip. For fields the hint carries the display
@@ -123,7 +120,6 @@ INSERT INTO "LANXC.DB" ("LID", "TID", "NID", "CCaption", "CHint") VALUES
   (1, 13, 21, 'Preis', '#,##0.00 €|'),
   (1, 14, 22, 'Lieferbar', 'ja|nein'),
   (1, 15, 23, 'Datum', 'dd.mm.yyyy|!99.99.0000;1;_'),
-  (1, 16, 24, 'Nr.', '|'),
   -- English (US)
   (2, 1, 1, 'Translation demo', ''),
   (2, 1, 2, 'Second window', ''),
@@ -148,7 +144,6 @@ INSERT INTO "LANXC.DB" ("LID", "TID", "NID", "CCaption", "CHint") VALUES
   (2, 13, 21, 'Price', '$#,##0.00|'),
   (2, 14, 22, 'In stock', 'yes|no'),
   (2, 15, 23, 'Date', 'mm/dd/yyyy|!99/99/0000;1;_'),
-  (2, 16, 24, 'No.', '|'),
   -- Français
   (3, 1, 1, 'Démonstration de traduction', ''),
   (3, 1, 2, 'Deuxième fenêtre', ''),
@@ -173,7 +168,6 @@ INSERT INTO "LANXC.DB" ("LID", "TID", "NID", "CCaption", "CHint") VALUES
   (3, 13, 21, 'Prix', '#,##0.00 €|'),
   (3, 14, 22, 'Disponible', 'oui|non'),
   (3, 15, 23, 'Date', 'dd/mm/yyyy|!99/99/0000;1;_'),
-  (3, 16, 24, 'N°', '|'),
   -- Español: the list box, the grid, the status panel, Import and Export stay untranslated.
   (4, 1, 1, 'Demostración de traducción', ''),
   (4, 1, 2, 'Segunda ventana', ''),
@@ -192,8 +186,7 @@ INSERT INTO "LANXC.DB" ("LID", "TID", "NID", "CCaption", "CHint") VALUES
   (4, 12, 20, 'Cantidad', '#,##0|'),
   (4, 13, 21, 'Precio', '#,##0.00 €|'),
   (4, 14, 22, 'Disponible', 'sí|no'),
-  (4, 15, 23, 'Fecha', 'dd/mm/yyyy|!99/99/0000;1;_'),
-  (4, 16, 24, 'N.º', '|');
+  (4, 15, 23, 'Fecha', 'dd/mm/yyyy|!99/99/0000;1;_');
 
 -- Message strings: "\n" is a line break, "\t" a tab.
 

@@ -106,14 +106,14 @@ struct LanguageCase {
 
 const std::vector<LanguageCase> kLanguageCases{
     {"Deutsch", "Übersetzungsdemo [1.1A00]", "LANX-Demo: Sprache Deutsch", "Montag, 17. Januar 1994",
-     {"Nr.", "Artikel", "Menge", "Preis", "Lieferbar", "Datum"}, "1.799,00 €", "1.240", "nein", "17.01.1994"},
+     {"Artikel", "Menge", "Preis", "Lieferbar", "Datum"}, "1.799,00 €", "1.240", "nein", "17.01.1994"},
     {"English (US)", "Translation demo [1.1A00]", "LANX demo: language English (US)", "Monday, January 17, 1994",
-     {"No.", "Item", "Quantity", "Price", "In stock", "Date"}, "$1,799.00", "1,240", "no", "01/17/1994"},
+     {"Item", "Quantity", "Price", "In stock", "Date"}, "$1,799.00", "1,240", "no", "01/17/1994"},
     {"Español", "Demostración de traducción [1.1A00]", "LANX demo: language English (US)",
-     "lunes, 17 de enero de 1994", {"N.º", "Artículo", "Cantidad", "Precio", "Disponible", "Fecha"}, "1.799,00 €",
+     "lunes, 17 de enero de 1994", {"Artículo", "Cantidad", "Precio", "Disponible", "Fecha"}, "1.799,00 €",
      "1.240", "no", "17/01/1994"},
     {"Français", "Démonstration de traduction [1.1A00]", "Démo LANX : langue française", "lundi 17 janvier 1994",
-     {"N°", "Article", "Quantité", "Prix", "Disponible", "Date"}, "1 799,00 €", "1 240", "non", "17/01/1994"},
+     {"Article", "Quantité", "Prix", "Disponible", "Date"}, "1 799,00 €", "1 240", "non", "17/01/1994"},
 };
 
 // A double-click on each language in turn translates the whole form at
@@ -131,14 +131,13 @@ TEST_F(MainForm, DoubleClickOnEachLanguageTranslatesTheForm) {
         ExpectTranslated(form, c.Display, kSuffix);
         EXPECT_EQ(form.VENDORpnl->Caption(), c.Vendor);
         EXPECT_EQ(form.Panel1->Caption(), c.Date);
-        ASSERT_EQ(form.DBGrid1->ColumnCount(), 6);
         std::vector<std::string> titles;
-        for (int i = 0; i < 6; ++i) titles.push_back(form.DBGrid1->ColumnTitle(i));
+        for (int i = 0; i < form.DBGrid1->ColumnCount(); ++i) titles.push_back(form.DBGrid1->ColumnTitle(i));
         EXPECT_EQ(titles, c.Titles);
-        EXPECT_EQ(form.DBGrid1->CellText(3, 3), c.Price);
-        EXPECT_EQ(form.DBGrid1->CellText(2, 5), c.Quantity);
-        EXPECT_EQ(form.DBGrid1->CellText(4, 2), c.Available);
-        EXPECT_EQ(form.DBGrid1->CellText(5, 0), c.DateCell);
+        EXPECT_EQ(form.DBGrid1->CellText(2, 3), c.Price);
+        EXPECT_EQ(form.DBGrid1->CellText(1, 5), c.Quantity);
+        EXPECT_EQ(form.DBGrid1->CellText(3, 2), c.Available);
+        EXPECT_EQ(form.DBGrid1->CellText(4, 0), c.DateCell);
         EXPECT_EQ(IniValue("LANXLang"), c.Display);
         EXPECT_EQ(form.LANX1->GetLanguage(), c.Display);
 
