@@ -1,27 +1,33 @@
 #!/bin/bash
-# End-to-end test of the demonstration program: starts the real DEVUDUDU
-# under Xvfb from a directory of its own (it finds its database through the
-# alias file beside it), double-clicks languages in the list, opens the
-# second form, reads what the windows show from the backend's state file
-# (LANX_GUI_STATE) and the X window titles, and leaves screenshots in the
-# artifact directory. Then starts it again, which must come up in the
-# language chosen last, and closes it with the window's close command.
+# End-to-end test of the demonstration program: puts a copy of DEVUDUDU
+# with a copy of its database and the alias file beside it, as the build
+# does, starts it under Xvfb from another directory (so it finds its
+# database through the alias file beside it), double-clicks languages in the
+# list, opens the second form, reads what the windows show from the
+# backend's state file (LANX_GUI_STATE) and the X window titles, and leaves
+# screenshots in the artifact directory. Then starts it again, which must
+# come up in the language chosen last, and closes it with the window's close
+# command.
 #
-#   e2e.sh PROGRAM XCLOSE ARTIFACTS
+#   e2e.sh PROGRAM XCLOSE DATABASE ARTIFACTS
 #
 # Exit code 77 (ctest: skipped) when xvfb-run, xauth, xdotool or
 # ImageMagick's import is missing.
 set -u
-program=$1
 xclose=$2
-artifacts=$3
+database=$3
+artifacts=$4
 
 . "$(dirname "$0")/../support/x11-e2e.sh"
 under_xvfb "$0" "$@"
 
 rm -rf "$artifacts"
 work=$artifacts/run
-mkdir -p "$work/profile"
+mkdir -p "$work/profile" "$work/bin"
+cp "$1" "$work/bin/DEVUDUDU"
+cp "$database" "$work/bin/DEVUDUDU.db"
+printf '[DEVUDUDU]\nPATH=DEVUDUDU.db\n' >"$work/bin/lanx-aliases.ini"
+program=$work/bin/DEVUDUDU
 state=$work/state.txt
 ini=$work/profile/DEVUDUDU.INI
 cd "$work" || exit 1
@@ -132,5 +138,6 @@ main_window=$(window_id 'traducci') || exit 1
 "$xclose" "$main_window" || fail "cannot send the close command"
 wait_exit 0
 
+rm -f "$program"   # the copy
 echo "PASS; screenshots:"
 ls -1 "$artifacts"/*.png
