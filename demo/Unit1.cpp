@@ -83,7 +83,8 @@ void TForm1::LANX1Translate(TObject*, TObject*, const std::string& sClassName, c
                             std::string& sCaption, std::string&, bool&) {
     // The suffix goes on the caption row's text, not on the form's present
     // caption, so translating again gives one suffix, not two.
-    if (sClassName == "TForm" && sName == "Form1") sCaption = CutChars(sCaption + " [" + LANX1->GetVersion() + "]", 255);
+    if (sClassName == "TForm" && sName == "Form1")
+        sCaption = CutChars(sCaption + " [" + LANX1->GetVersion() + "]", 255);
 }
 
 void TForm1::LANX1NotSupported(TObject*, TObject*, const std::string& sClassName, const std::string& sName,

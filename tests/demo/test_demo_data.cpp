@@ -57,7 +57,8 @@ TEST_F(DemoData, LanguagesHaveCompleteSettingsAndMessages) {
         for (auto [i, max] : std::vector<std::pair<int, int>>{{7, 15}, {8, 31}, {10, 15}, {11, 31}}) {
             EXPECT_TRUE(!e[i].empty() && Utf8Length(e[i]) <= max) << e[i];
         }
-        for (auto [i, count, max] : std::vector<std::tuple<int, size_t, int>>{{12, 12, 7}, {13, 12, 15}, {14, 7, 7}, {15, 7, 15}}) {
+        const std::vector<std::tuple<int, size_t, int>> lists{{12, 12, 7}, {13, 12, 15}, {14, 7, 7}, {15, 7, 15}};
+        for (auto [i, count, max] : lists) {
             const auto names = Split(e[i]);
             EXPECT_EQ(names.size(), count) << e[i];
             EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), count) << e[i];

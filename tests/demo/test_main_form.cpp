@@ -155,7 +155,8 @@ TEST_F(MainForm, DoubleClickOnEachLanguageTranslatesTheForm) {
 
 TEST_F(MainForm, ChoosingTheSameLanguageAgainKeepsASingleSuffix) {
     TForm1& form = Start();
-    for (const char* display : {"English (US)", "English (US)", "Deutsch", "English (US)", "English (US)"}) Choose(display);
+    for (const char* display : {"English (US)", "English (US)", "Deutsch", "English (US)", "English (US)"})
+        Choose(display);
     EXPECT_EQ(form.Caption(), "Translation demo" + kSuffix);
     EXPECT_TRUE(Shown(true).empty());
 }
