@@ -8,8 +8,7 @@
 BEGIN;
 
 CREATE TABLE "DEMO.DB" (
-  "ID"        INTEGER PRIMARY KEY AUTOINCREMENT,
-  "Name"      VARCHAR(30),
+  "Name"      VARCHAR(12),
   "Quantity"  INTEGER,
   "Price"     CURRENCY,
   "Available" BOOLEAN,
@@ -18,16 +17,16 @@ CREATE TABLE "DEMO.DB" (
 
 INSERT INTO "DEMO.DB" ("Name", "Quantity", "Price", "Available", "DateField") VALUES
   ('Schreibtisch',     3,   349.00, 1, '1994-01-17'),
-  ('Bürostuhl',       12,   129.50, 1, '1994-02-28'),
-  ('Aktenschrank',     1,   289.90, 0, '1994-04-05'),
-  ('Bildschirm',       7,   799.00, 1, '1994-06-21'),
-  ('Tastatur',        25,    49.95, 1, '1994-07-14'),
-  ('Maus',            40,    19.99, 1, '1994-08-01'),
+  ('Bürostuhl',       12,   129.50, 1, '1989-11-09'),
+  ('Aktenschrank',     1,   289.90, 0, '1992-04-05'),
+  ('Bildschirm',       7,  1799.00, 1, '1993-06-21'),
+  ('Tastatur',        25,    49.95, 1, '1995-07-14'),
+  ('Maus',          1240,    19.99, 1, '1991-08-01'),
   ('Drucker',          2,   599.00, 0, '1994-09-30'),
-  ('Diskettenbox',    60,     9.90, 1, '1994-10-31'),
-  ('Modem',            4,   249.00, 1, '1994-11-11'),
-  ('Scanner',          1,   899.00, 0, '1994-12-24'),
-  ('Lautsprecher',     9,    79.00, 1, '1995-02-14'),
+  ('Diskettenbox',    60,     9.90, 1, '1990-10-03'),
+  ('Modem',            4,   249.00, 1, '1996-03-11'),
+  ('Scanner',          1,   899.00, 0, '1993-12-24'),
+  ('Lautsprecher',     9,    79.00, 1, '2000-02-29'),
   ('Handbuch',       150,    24.80, 1, '1995-05-01');
 
 -- Languages ---------------------------------------------------------------
@@ -90,8 +89,11 @@ INSERT INTO "LANXN.DB" ("NID", "NName") VALUES
 
 -- Captions: (language, type, name, caption, hint). A hint "short|long" shows
 -- its short part as the tool tip. For fields the hint carries the display
--- format (or the Boolean texts) before its bar and the edit mask or edit
--- format after it.
+-- format (or the Boolean texts) before its bar and the edit mask after it; a
+-- currency field takes that second part as its edit mask and its edit format
+-- alike, so it is left empty there (no text is both). The menu items, like
+-- the texts stored with the form, carry no accelerators. Components with the
+-- same type and name share one row on both forms (STRINGbtn, CLOSEbtn).
 
 INSERT INTO "LANXC.DB" ("LID", "TID", "NID", "CCaption", "CHint") VALUES
   -- Deutsch
@@ -104,18 +106,18 @@ INSERT INTO "LANXC.DB" ("LID", "TID", "NID", "CCaption", "CHint") VALUES
   (1, 4, 7, 'Fenster', 'Zweites Fenster|Öffnet das zweite Fenster'),
   (1, 4, 8, '&Schließen', 'Schließen|Schließt das Fenster'),
   (1, 7, 9, 'LANX-Demo: Sprache Deutsch', 'Status|Vom Programm selbst übersetzt'),
-  (1, 8, 10, '&Datei', 'Import, Export und Beenden'),
-  (1, 8, 11, '&Import...', 'Importiert Sprachen aus einer Austauschdatei'),
-  (1, 8, 12, '&Export....', 'Exportiert die aktuelle Sprache in eine Austauschdatei'),
+  (1, 8, 10, 'Datei', 'Import, Export und Beenden'),
+  (1, 8, 11, 'Import...', 'Importiert Sprachen aus einer Austauschdatei'),
+  (1, 8, 12, 'Export....', 'Exportiert die aktuelle Sprache in eine Austauschdatei'),
   (1, 8, 13, '-', ''),
-  (1, 8, 14, '&Beenden', 'Beendet das Programm'),
-  (1, 8, 15, '&Hilfe', 'Hilfe und Information'),
-  (1, 8, 16, '&Über...', 'Zeigt die Version der Komponente'),
+  (1, 8, 14, 'Beenden', 'Beendet das Programm'),
+  (1, 8, 15, 'Hilfe', 'Hilfe und Information'),
+  (1, 8, 16, 'Über...', 'Zeigt die Version der Komponente'),
   (1, 9, 17, 'Sprache exportieren', ''),
   (1, 10, 18, 'Sprachen importieren', ''),
   (1, 11, 19, 'Artikel', '|'),
   (1, 12, 20, 'Menge', '#,##0|'),
-  (1, 13, 21, 'Preis', '#,##0.00 €|0.00'),
+  (1, 13, 21, 'Preis', '#,##0.00 €|'),
   (1, 14, 22, 'Lieferbar', 'ja|nein'),
   (1, 15, 23, 'Datum', 'dd.mm.yyyy|!99.99.0000;1;_'),
   -- English (US)
@@ -128,18 +130,18 @@ INSERT INTO "LANXC.DB" ("LID", "TID", "NID", "CCaption", "CHint") VALUES
   (2, 4, 7, 'Window', 'Second window|Opens the second window'),
   (2, 4, 8, '&Close', 'Close|Closes the window'),
   (2, 7, 9, 'LANX demo: language English (US)', 'Status|Translated by the program itself'),
-  (2, 8, 10, '&File', 'Import, export and exit'),
-  (2, 8, 11, '&Import...', 'Imports languages from an exchange file'),
-  (2, 8, 12, '&Export....', 'Exports the current language to an exchange file'),
+  (2, 8, 10, 'File', 'Import, export and exit'),
+  (2, 8, 11, 'Import...', 'Imports languages from an exchange file'),
+  (2, 8, 12, 'Export...', 'Exports the current language to an exchange file'),
   (2, 8, 13, '-', ''),
-  (2, 8, 14, 'E&xit', 'Ends the program'),
-  (2, 8, 15, '&Help', 'Help and information'),
-  (2, 8, 16, '&About...', 'Shows the component''s version'),
+  (2, 8, 14, 'Exit', 'Ends the program'),
+  (2, 8, 15, 'Help', 'Help and information'),
+  (2, 8, 16, 'About...', 'Shows the component''s version'),
   (2, 9, 17, 'Export language', ''),
   (2, 10, 18, 'Import languages', ''),
   (2, 11, 19, 'Item', '|'),
   (2, 12, 20, 'Quantity', '#,##0|'),
-  (2, 13, 21, 'Price', '$#,##0.00|0.00'),
+  (2, 13, 21, 'Price', '$#,##0.00|'),
   (2, 14, 22, 'In stock', 'yes|no'),
   (2, 15, 23, 'Date', 'mm/dd/yyyy|!99/99/0000;1;_'),
   -- Français
@@ -152,18 +154,18 @@ INSERT INTO "LANXC.DB" ("LID", "TID", "NID", "CCaption", "CHint") VALUES
   (3, 4, 7, 'Fenêtre', 'Deuxième fenêtre|Ouvre la deuxième fenêtre'),
   (3, 4, 8, '&Fermer', 'Fermer|Ferme la fenêtre'),
   (3, 7, 9, 'Démo LANX : langue française', 'État|Traduit par le programme lui-même'),
-  (3, 8, 10, '&Fichier', 'Importer, exporter et quitter'),
-  (3, 8, 11, '&Importer...', 'Importe des langues depuis un fichier d''échange'),
-  (3, 8, 12, '&Exporter....', 'Exporte la langue actuelle vers un fichier d''échange'),
+  (3, 8, 10, 'Fichier', 'Importer, exporter et quitter'),
+  (3, 8, 11, 'Importer...', 'Importe des langues depuis un fichier d''échange'),
+  (3, 8, 12, 'Exporter...', 'Exporte la langue actuelle vers un fichier d''échange'),
   (3, 8, 13, '-', ''),
-  (3, 8, 14, '&Quitter', 'Termine le programme'),
-  (3, 8, 15, '&Aide', 'Aide et informations'),
-  (3, 8, 16, '&À propos...', 'Affiche la version du composant'),
+  (3, 8, 14, 'Quitter', 'Termine le programme'),
+  (3, 8, 15, 'Aide', 'Aide et informations'),
+  (3, 8, 16, 'À propos...', 'Affiche la version du composant'),
   (3, 9, 17, 'Exporter la langue', ''),
   (3, 10, 18, 'Importer des langues', ''),
   (3, 11, 19, 'Article', '|'),
   (3, 12, 20, 'Quantité', '#,##0|'),
-  (3, 13, 21, 'Prix', '#,##0.00 €|0.00'),
+  (3, 13, 21, 'Prix', '#,##0.00 €|'),
   (3, 14, 22, 'Disponible', 'oui|non'),
   (3, 15, 23, 'Date', 'dd/mm/yyyy|!99/99/0000;1;_'),
   -- Español: the list box, the grid, the status panel, Import and Export stay untranslated.
@@ -173,16 +175,16 @@ INSERT INTO "LANXC.DB" ("LID", "TID", "NID", "CCaption", "CHint") VALUES
   (4, 3, 4, 'Mensajes', 'Mostrar un mensaje|Muestra el mensaje número 1 o 2'),
   (4, 4, 7, 'Ventana', 'Segunda ventana|Abre la segunda ventana'),
   (4, 4, 8, '&Cerrar', 'Cerrar|Cierra la ventana'),
-  (4, 8, 10, '&Archivo', 'Importar, exportar y salir'),
+  (4, 8, 10, 'Archivo', 'Importar, exportar y salir'),
   (4, 8, 13, '-', ''),
-  (4, 8, 14, '&Salir', 'Termina el programa'),
-  (4, 8, 15, 'A&yuda', 'Ayuda e información'),
-  (4, 8, 16, '&Acerca de...', 'Muestra la versión del componente'),
+  (4, 8, 14, 'Salir', 'Termina el programa'),
+  (4, 8, 15, 'Ayuda', 'Ayuda e información'),
+  (4, 8, 16, 'Acerca de...', 'Muestra la versión del componente'),
   (4, 9, 17, 'Exportar idioma', ''),
   (4, 10, 18, 'Importar idiomas', ''),
   (4, 11, 19, 'Artículo', '|'),
   (4, 12, 20, 'Cantidad', '#,##0|'),
-  (4, 13, 21, 'Precio', '#,##0.00 €|0.00'),
+  (4, 13, 21, 'Precio', '#,##0.00 €|'),
   (4, 14, 22, 'Disponible', 'sí|no'),
   (4, 15, 23, 'Fecha', 'dd/mm/yyyy|!99/99/0000;1;_');
 

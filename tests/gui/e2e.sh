@@ -14,14 +14,8 @@ xclose=$2
 database=$3
 artifacts=$4
 
-for tool in xvfb-run xauth xdotool import; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-# Once more inside a fresh X server of its own.
-if [ -z "${LANX_E2E_INSIDE:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" env LANX_E2E_INSIDE=1 bash "$0" "$@"
-fi
+. "$(dirname "$0")/../support/x11-e2e.sh"
+under_xvfb "$0" "$@"
 
 rm -rf "$artifacts"
 work=$artifacts/run
@@ -34,71 +28,7 @@ cd "$work" || exit 1
 HOME=$work LANX_ALIAS_FILE=$work/aliases.ini LANX_GUI_STATE=$state "$program" >"$work/program.log" 2>&1 &
 pid=$!
 
-fail() {
-  echo "FAIL: $*"
-  echo "--- state file ---"
-  cat "$state" 2>/dev/null
-  echo "--- program output ---"
-  cat "$work/program.log"
-  import -window root "$artifacts/failure.png" 2>/dev/null
-  kill "$pid" 2>/dev/null
-  exit 1
-}
-
-# wait_for REGEX: until a line of the state file matches. The program
-# rewrites the file after the events it has handled, so this is the point
-# at which an input has had its effect. (The bound only keeps a broken
-# program from hanging the test.)
-wait_for() {
-  local i
-  for ((i = 0; i < 300; i++)); do
-    grep -qE -- "$1" "$state" 2>/dev/null && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for: $1"
-    sleep 0.1
-  done
-  fail "not shown: $1"
-}
-
-wait_gone() {
-  local i
-  for ((i = 0; i < 300; i++)); do
-    grep -qE -- "$1" "$state" 2>/dev/null || return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for the end of: $1"
-    sleep 0.1
-  done
-  fail "still shown: $1"
-}
-
-expect() {   # expect REGEX [what]: a line matches now
-  grep -qE -- "$1" "$state" || fail "${2:-expected}: $1"
-}
-
-line() { grep -E -- "$1" "$state" | head -1; }
-
-value() {    # value REGEX KEY: KEY=... of the first matching line
-  line "$1" | grep -oE "(^| )$2=[^ ]*" | head -1 | sed -E "s/^ ?$2=//"
-}
-
-center() {   # center REGEX: the middle of the place of the first matching line
-  local l x y w h
-  l=$(line "$1")
-  [ -n "$l" ] || fail "nothing to point at: $1"
-  x=$(value "$1" x) y=$(value "$1" y) w=$(value "$1" w) h=$(value "$1" h)
-  [ -n "$x" ] && [ -n "$h" ] || fail "no place on the screen: $l"
-  echo "$((x + w / 2)) $((y + h / 2))"
-}
-
-point() { local c; c=$(center "$1") || exit 1; xdotool mousemove $c; }
-click() { point "$1" && xdotool click 1; }
-dblclick() { point "$1" && xdotool click --repeat 2 --delay 120 1; }
 shot() { import -window root "$artifacts/$1.png" || fail "no screenshot $1"; }
-
-window_id() {   # window_id REGEX: the X window whose (ASCII) title matches
-  local id
-  id=$(xdotool search --name "$1" | head -1)
-  [ -n "$id" ] || fail "no X window named $1"
-  echo "$id"
-}
 
 form='^form name=SampleForm '
 ctl='^control form=SampleForm name='
@@ -232,14 +162,7 @@ wait_gone "^form name=SampleDialog "
 
 # --- the close kind's button ends the program -------------------------------
 click "${ctl}CLOSEbtn "
-for ((i = 0; i < 300; i++)); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-wait "$pid"
-code=$?
-[ "$code" -eq 0 ] || fail "exit code $code"
+wait_exit 0
 
 echo "PASS; screenshots:"
 ls -1 "$artifacts"/*.png

@@ -1,0 +1,143 @@
+#!/bin/bash
+# End-to-end test of the demonstration program: puts a copy of DEVUDUDU
+# with a copy of its database and the alias file beside it, as the build
+# does, starts it under Xvfb from another directory (so it finds its
+# database through the alias file beside it), double-clicks languages in the
+# list, opens the second form, reads what the windows show from the
+# backend's state file (LANX_GUI_STATE) and the X window titles, and leaves
+# screenshots in the artifact directory. Then starts it again, which must
+# come up in the language chosen last, and closes it with the window's close
+# command.
+#
+#   e2e.sh PROGRAM XCLOSE DATABASE ARTIFACTS
+#
+# Exit code 77 (ctest: skipped) when xvfb-run, xauth, xdotool or
+# ImageMagick's import is missing.
+set -u
+xclose=$2
+database=$3
+artifacts=$4
+
+. "$(dirname "$0")/../support/x11-e2e.sh"
+under_xvfb "$0" "$@"
+
+rm -rf "$artifacts"
+work=$artifacts/run
+mkdir -p "$work/profile" "$work/bin"
+cp "$1" "$work/bin/DEVUDUDU"
+cp "$database" "$work/bin/DEVUDUDU.db"
+printf '[DEVUDUDU]\nPATH=DEVUDUDU.db\n' >"$work/bin/lanx-aliases.ini"
+program=$work/bin/DEVUDUDU
+state=$work/state.txt
+ini=$work/profile/DEVUDUDU.INI
+cd "$work" || exit 1
+unset LANX_ALIAS_FILE   # the alias file beside the program
+
+start() {
+  rm -f "$state"
+  LANX_PROFILE_DIR=$work/profile LANX_GUI_STATE=$state "$program" >>"$work/program.log" 2>&1 &
+  pid=$!
+}
+
+title_is() {    # title_is WINDOW TEXT: the title on the screen
+  [ "$(xdotool getwindowname "$1")" = "$2" ] || fail "the window's title is not \"$2\""
+}
+
+shot() {        # shot NAME WINDOW: a screenshot of one window
+  import -window "$2" "$artifacts/$1.png" || fail "no screenshot $1"
+}
+
+form1='^form name=Form1 '
+form2='^form name=Form2 '
+ctl='^control form=Form1 name='
+ctl2='^control form=Form2 name='
+entry='^entry form=Form1 name=LANGlb index='
+
+# --- first start: the first language, nothing selected ----------------------
+start
+wait_for "$form1.* shown=1 "
+expect "$form1.* title=\"Übersetzungsdemo \[1\.1A00\]\" x=180 y=131 w=517 " "the German caption with one suffix"
+main_window=$(window_id 'setzungsdemo') || exit 1
+title_is "$main_window" "Übersetzungsdemo [1.1A00]"
+expect "^list form=Form1 name=LANGlb count=4 selected=-1$" "no entry selected at the first start"
+expect "${entry}0 text=\"Deutsch\""
+expect "${entry}1 text=\"English \(US\)\""
+expect "${ctl}Panel1 .* text=\"Montag, 17\. Januar 1994\"" "the date in the German long format"
+expect "${ctl}VENDORpnl .* text=\"LANX-Demo: Sprache Deutsch\" tooltip=\"Status\"" "the status panel"
+expect "${ctl}WINbtn .* text=\"Fenster\" .* image=16x16 deimage=16x16" "the glyph's two images"
+expect "${ctl}CLOSEbtn .* text=\"&Schließen\"" "the close button"
+expect "^menu form=Form1 name=Datei1 text=\"Datei\""
+expect "^title form=Form1 name=DBGrid1 column=0 text=\"Artikel\""
+[ -e "$ini" ] && fail "DEVUDUDU.INI was written at the start"
+xdotool mousemove 0 0
+shot main-deutsch "$main_window"
+
+# --- a double-click on English (US) ------------------------------------------
+dblclick "${entry}1 "
+wait_for "$form1.* title=\"Translation demo \[1\.1A00\]\""
+title_is "$main_window" "Translation demo [1.1A00]"
+wait_for "${ctl}Panel1 .* text=\"Monday, January 17, 1994\""
+expect "^list form=Form1 name=LANGlb count=4 selected=1$"
+expect "${ctl}LANGlbl .* text=\"Language\""
+expect "${ctl}STRINGbtn .* text=\"Messages\" tooltip=\"Show a message\""
+expect "${ctl}WINbtn .* text=\"Window\""
+expect "${ctl}CLOSEbtn .* text=\"&Close\""
+expect "${ctl}VENDORpnl .* text=\"LANX demo: language English \(US\)\""
+expect "^menu form=Form1 name=Datei1 text=\"File\""
+expect "^menu form=Form1 name=Hilfe1 text=\"Help\""
+expect "^title form=Form1 name=DBGrid1 column=0 text=\"Item\""
+expect "^cell form=Form1 name=DBGrid1 record=0 column=2 text=\"\\\$349\.00\""
+grep -qx 'LANXLang=English (US)' "$ini" || fail "the choice is not in DEVUDUDU.INI"
+xdotool mousemove 0 0
+shot main-english "$main_window"
+
+# --- message string 1 (its carriage return breaks the line) ------------------
+click "${ctl}STRINGbtn "
+wait_for "^message index=0 title=\"Information\" text=\"Welcome to the demonstration!\\\\nThis message comes from the strings table\.\" icon=\"i\""
+click "^button message=0 text=\"OK\""
+wait_gone "^message "
+
+# --- the second form, modal, in the chosen language ---------------------------
+click "${ctl}WINbtn "
+wait_for "$form2.* title=\"Second window\" x=110 y=156 w=217 h=57 shown=1 modal=1 "
+expect "${ctl2}STRINGbtn .* text=\"Messages\""
+expect "${ctl2}CLOSEbtn .* text=\"&Close\" .* image=16x16" "the close kind's glyph"
+second_window=$(window_id '^Second window$') || exit 1
+title_is "$second_window" "Second window"
+xdotool mousemove 0 0
+shot second-form root
+click "${ctl}STRINGbtn "   # the main form takes no input now
+click "${ctl2}STRINGbtn "
+wait_for "^message index=0 title=\"Information\" text=\"This is the second window\.\\\\nIt has its own translation component\.\""
+[ "$(grep -c '^message ' "$state")" -eq 1 ] || fail "the main form took input while the second form was shown"
+click "^button message=0 text=\"OK\""
+wait_gone "^message "
+click "${ctl2}CLOSEbtn "
+wait_gone "$form2"
+
+# --- a language without a row for the status panel ---------------------------
+dblclick "${entry}2 "
+wait_for "$form1.* title=\"Demostración de traducción \[1\.1A00\]\""
+expect "${ctl}Panel1 .* text=\"lunes, 17 de enero de 1994\""
+expect "${ctl}VENDORpnl .* text=\"LANX demo: language English \(US\)\"" "the status panel keeps its text"
+expect "${ctl}LANGlb .* tooltip=\"Double-click chooses the language\"" "the list's hint is kept"
+xdotool mousemove 0 0
+shot main-espanol "$main_window"
+
+# --- the close button ends the program ---------------------------------------
+click "${ctl}CLOSEbtn "
+wait_exit 0
+
+# --- the next start comes up in the language chosen last ---------------------
+start
+wait_for "$form1.* shown=1 "
+expect "$form1.* title=\"Demostración de traducción \[1\.1A00\]\""
+expect "^list form=Form1 name=LANGlb count=4 selected=2$"
+expect "${ctl}VENDORpnl .* text=\"\" " "no status text in a language without one"
+main_window=$(window_id 'traducci') || exit 1
+"$xclose" "$main_window" || fail "cannot send the close command"
+wait_exit 0
+
+rm -f "$program"   # the copy
+echo "PASS; screenshots:"
+ls -1 "$artifacts"/*.png
