@@ -224,15 +224,50 @@ INSTANTIATE_TEST_SUITE_P(
         TIniErrorCase{"MissingDirectory", "nodir/L.INI", [](const std::string&) {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(LanguageTest, AnErrorOfTheWalkPassesOutAfterTheLanguageWasStored) {
-    Lanx->SetOnNotTranslate([](TObject*, TObject*, const std::string&, const std::string&, int16_t) {
-        throw Exception("handler failed");
-    });
-    EXPECT_THROW(Lanx->SetLanguage("English"), Exception);
+// An error after the store: of the locale step (a settings table without
+// the column CurrencyFormat) or of the walk (a handler that raises).
+struct TLaterErrorCase {
+    const char* Name;
+    void (*Prepare)(TTestLANX& lanx, const std::string& db);
+    const char* Message;
+    const char* LongDate;  // as the error leaves it
+};
+
+class LanguageLaterErrorTest : public LanguageTest, public ::testing::WithParamInterface<TLaterErrorCase> {};
+
+TEST_P(LanguageLaterErrorTest, PassesOutAfterTheLanguageWasStored) {
+    const TLaterErrorCase& c = GetParam();
+    c.Prepare(*Lanx, Db);
+    try {
+        Lanx->SetLanguage("English");
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), c.Message);
+    }
     EXPECT_EQ(StoredLanguage(), "English");
-    EXPECT_EQ(std::string(LongDateFormat), "dddd, mmmm d, yyyy");
+    EXPECT_EQ(Lanx->LanguageID(), EnglishId);
+    EXPECT_EQ(std::string(LongDateFormat), c.LongDate);
     EXPECT_EQ(Label->Caption(), "untranslated");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LanguageLaterErrorTest,
+    ::testing::Values(
+        TLaterErrorCase{"Locale",
+                        [](TTestLANX&, const std::string& db) {
+                            RunSql(db, "DROP TABLE \"LANXE.DB\";"
+                                       "CREATE TABLE \"LANXE.DB\" (\"LID\" INTEGER NOT NULL, \"CurrencyString\" "
+                                       "VARCHAR(255));"
+                                       "CREATE INDEX \"LANXE.DB.LID\" ON \"LANXE.DB\" (\"LID\");");
+                        },
+                        "Feld 'CurrencyFormat' nicht gefunden", "untouched"},
+        TLaterErrorCase{"Walk",
+                        [](TTestLANX& lanx, const std::string&) {
+                            lanx.SetOnNotTranslate([](TObject*, TObject*, const std::string&, const std::string&,
+                                                      int16_t) { throw Exception("handler failed"); });
+                        },
+                        "handler failed", "dddd, mmmm d, yyyy"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(LanguageTest, GetLanguageReturnsTheRememberedName) {
     EXPECT_EQ(Lanx->GetLanguage(), "");
