@@ -44,9 +44,10 @@ using TLANXNotTranslateEvent = std::function<void(TObject* Sender, TObject* Sour
 class TLANX : public TComponent {
     LANX_CLASS(TLANX)
 public:
-    // Records the owner as the component to translate. A component created
-    // while its owner is being designed (and in no other state) keeps its
-    // design-time settings file instead of translating anything.
+    // Records the owner as the component to translate. A component whose
+    // state is the designing state alone when it is constructed (as the
+    // designer creates it) keeps its design-time settings file instead of
+    // translating anything.
     explicit TLANX(TComponent* AOwner);
 
     // Reads the remembered language and the debug switch from the application

@@ -71,7 +71,11 @@ void TLANX::SetDatabaseName(const TFileName& Value) {
     SetIniName(settings.ReadString(section, "IniName", FDatabaseName + ".INI"));
     SetIniSection(settings.ReadString(section, "IniSection", "LANX"));
     SetTableExtention(settings.ReadString(section, "TableExtention", "DB"));
-    SetTableType(static_cast<TTableType>(settings.ReadInteger(section, "TableType", 0)));
+    // The integer goes on unchecked as the one-byte ordinal (its low byte); a
+    // value outside the four table types is kept, written back as that
+    // ordinal, and refused by the data-access layer when the tables open.
+    const int32_t tableType = settings.ReadInteger(section, "TableType", 0);
+    SetTableType(static_cast<TTableType>(static_cast<uint8_t>(static_cast<uint32_t>(tableType) & 0xFFu)));
 }
 
 }  // namespace lanx

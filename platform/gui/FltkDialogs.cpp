@@ -1,0 +1,220 @@
+// Message boxes and the open and save dialogs.
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "Dialogs.h"
+#include "FltkViews.h"
+#include "GuiConvert.h"
+
+// FLTK after the model (its X11 headers define macros with common names).
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+
+namespace lanx::gui {
+
+namespace {
+
+std::vector<TShownBox*>& Boxes() {
+    static std::vector<TShownBox*> boxes;
+    return boxes;
+}
+
+TShownChooser*& Chooser() {
+    static TShownChooser* chooser = nullptr;
+    return chooser;
+}
+
+// The box's icon: a round badge with the type's sign.
+void SetIcon(Fl_Box& icon, TMsgDlgType type) {
+    struct TSign {
+        uchar R, G, B;
+        Fl_Color Text;
+        const char* Sign;
+    };
+    static const TSign signs[] = {
+        {0xFF, 0xFF, 0x00, FL_BLACK, "!"},   // mtWarning
+        {0xFF, 0x00, 0x00, FL_WHITE, "X"},   // mtError
+        {0x00, 0x00, 0xFF, FL_WHITE, "i"},   // mtInformation
+        {0x00, 0x00, 0xFF, FL_WHITE, "?"},   // mtConfirmation
+    };
+    if (type < mtWarning || type > mtConfirmation) return;
+    const TSign& sign = signs[type];
+    icon.box(FL_OVAL_BOX);
+    icon.labelfont(FL_TIMES_BOLD);
+    icon.labelsize(26);
+    icon.color(fl_rgb_color(sign.R, sign.G, sign.B));
+    icon.labelcolor(sign.Text);
+    icon.label(sign.Sign);
+}
+
+// What closing the box without a button gives.
+TModalResult CancelResult(TMsgDlgButtons buttons) {
+    if (buttons.Contains(mbCancel)) return mrCancel;
+    if (buttons.Contains(mbNo)) return mrNo;
+    if (buttons.Contains(mbOK)) return mrOk;
+    return mrCancel;
+}
+
+struct TBoxButton {
+    TModalResult Result = mrNone;
+    TModalResult* Answer = nullptr;
+};
+
+}  // namespace
+
+const std::vector<TShownBox*>& ShownBoxes() { return Boxes(); }
+const TShownChooser* ShownChooser() { return Chooser(); }
+
+TModalResult ShowMessageBox(const std::string& text, const std::string& title, TMsgDlgType type,
+                            TMsgDlgButtons buttons) {
+    std::vector<TMsgDlgBtn> order;
+    for (int b = mbYes; b <= mbAll; ++b)
+        if (buttons.Contains(static_cast<TMsgDlgBtn>(b))) order.push_back(static_cast<TMsgDlgBtn>(b));
+    if (order.empty()) order.push_back(mbOK);
+
+    const std::string message = MessageText(text);
+    const int margin = 12, iconSize = 40, buttonW = 80, buttonH = 26, gap = 8;
+    const bool hasIcon = type != mtCustom;
+    fl_font(FL_HELVETICA, 13);
+    int textW = 0, textH = 0;
+    fl_measure(message.c_str(), textW, textH);
+    if (textW > 420) {
+        textW = 420;
+        textH = 0;
+        fl_measure(message.c_str(), textW, textH);
+    }
+    textW += 10;   // the label keeps 3 pixels free on either side
+    textH = std::max(textH, hasIcon ? iconSize : 16);
+    const int textX = margin + (hasIcon ? iconSize + margin : 0);
+    const int buttonsW = static_cast<int>(order.size()) * buttonW + (static_cast<int>(order.size()) - 1) * gap;
+    const int width = std::max({textX + textW + margin, buttonsW + 2 * margin, 200});
+    const int height = margin + textH + margin + buttonH + margin;
+
+    TModalResult answer = mrNone;
+    Fl_Group::current(nullptr);
+    Fl_Window window((Fl::w() - width) / 2, (Fl::h() - height) / 2, width, height);
+    window.copy_label(title.c_str());
+    TShownBox shown{&window, nullptr, message, {}};
+    Fl_Box* icon = nullptr;
+    if (hasIcon) {
+        icon = new Fl_Box(margin, margin, iconSize, iconSize);
+        SetIcon(*icon, type);
+        shown.Icon = icon;
+    }
+    auto* label = new Fl_Box(textX, margin, textW, textH);
+    label->copy_label(message.c_str());
+    label->labelfont(FL_HELVETICA);
+    label->labelsize(13);
+    label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    std::vector<TBoxButton> results(order.size());
+    int x = (width - buttonsW) / 2;
+    for (size_t i = 0; i < order.size(); ++i) {
+        auto* button = new Fl_Button(x, height - margin - buttonH, buttonW, buttonH);
+        button->copy_label(LabelText(MsgDlgButtonCaption(order[i])).c_str());
+        button->labelsize(13);
+        results[i] = {MsgDlgButtonResult(order[i]), &answer};
+        button->callback(
+            [](Fl_Widget* w, void* data) {
+                auto* r = static_cast<TBoxButton*>(data);
+                *r->Answer = r->Result == mrNone ? mrCancel : r->Result;
+                w->window()->hide();
+            },
+            &results[i]);
+        shown.Buttons.push_back(button);
+        x += buttonW + gap;
+    }
+    window.end();
+    window.set_modal();
+    const TModalResult cancel = CancelResult(buttons);
+    window.callback([](Fl_Widget* w, void*) { w->hide(); });
+    Boxes().push_back(&shown);
+    window.show();
+    if (!shown.Buttons.empty()) shown.Buttons.front()->take_focus();
+    while (window.shown()) Fl::wait();
+    Boxes().erase(std::remove(Boxes().begin(), Boxes().end(), &shown), Boxes().end());
+    return answer == mrNone ? cancel : answer;
+}
+
+// ---------------------------------------------------------------------------
+
+void SetChooserTexts() {
+    fl_ok = "OK";
+    fl_cancel = "Abbrechen";
+    fl_yes = "Ja";
+    fl_no = "Nein";
+    fl_close = "Schließen";
+    Fl_File_Chooser::add_favorites_label = "Zu den Favoriten";
+    Fl_File_Chooser::all_files_label = "Alle Dateien (*)";
+    Fl_File_Chooser::custom_filter_label = "Eigenes Muster:";
+    Fl_File_Chooser::existing_file_label = "Bitte wählen Sie eine vorhandene Datei!";
+    Fl_File_Chooser::favorites_label = "Favoriten";
+    Fl_File_Chooser::filename_label = "Dateiname:";
+    Fl_File_Chooser::filesystems_label = "Laufwerke";
+    Fl_File_Chooser::manage_favorites_label = "Favoriten verwalten";
+    Fl_File_Chooser::new_directory_label = "Neues Verzeichnis?";
+    Fl_File_Chooser::new_directory_tooltip = "Ein neues Verzeichnis anlegen.";
+    Fl_File_Chooser::preview_label = "Vorschau";
+    Fl_File_Chooser::save_label = "Speichern";
+    Fl_File_Chooser::show_label = "Dateityp:";
+    Fl_File_Chooser::hidden_label = "Versteckte Dateien";
+}
+
+std::optional<std::string> RunFileDialog(TOpenDialog& dialog, bool save) {
+    std::error_code ec;
+    std::string directory = dialog.InitialDir();
+    std::string name = dialog.FileName();
+    if (!name.empty()) {
+        const std::filesystem::path path(name);
+        if (path.has_parent_path()) {
+            directory = path.parent_path().string();
+            name = path.filename().string();
+        }
+    }
+    if (directory.empty()) directory = std::filesystem::current_path(ec).string();
+    const std::string title = !dialog.Title().empty() ? dialog.Title() : save ? "Speichern unter" : "Öffnen";
+    const std::string filter = ChooserFilter(dialog.Filter());
+
+    for (;;) {
+        Fl_Group::current(nullptr);
+        // The directory is set afterwards: given to the constructor it
+        // stands selected in the name field, and a typed name is mangled.
+        Fl_File_Chooser chooser("", filter.empty() ? nullptr : filter.c_str(),
+                                save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, title.c_str());
+        chooser.directory(directory.c_str());
+        chooser.preview(0);
+        if (!filter.empty()) chooser.filter_value(std::max(0, dialog.FilterIndex() - 1));
+        if (!name.empty()) chooser.value((std::filesystem::path(directory) / name).string().c_str());
+        TShownChooser shown{title, [&chooser] {
+                                const char* v = chooser.value();
+                                return std::string(v ? v : "");
+                            }};
+        Chooser() = &shown;
+        chooser.show();
+        while (chooser.shown()) Fl::wait();
+        Chooser() = nullptr;
+        const char* chosen = chooser.count() > 0 ? chooser.value() : nullptr;
+        if (!chosen || !*chosen) return std::nullopt;
+        std::string result = chosen;
+        if (save && dialog.Options().Contains(ofOverwritePrompt) &&
+            std::filesystem::exists(TOpenDialog::AddDefaultExt(result, dialog.DefaultExt()), ec)) {
+            const std::string question = TOpenDialog::AddDefaultExt(result, dialog.DefaultExt()) +
+                                         " existiert bereits.\rWollen Sie die Datei ersetzen?";
+            if (ShowMessageBox(question, title, mtWarning, {mbYes, mbNo}) != mrYes) {
+                const std::filesystem::path path(result);
+                directory = path.parent_path().string();
+                name = path.filename().string();
+                continue;
+            }
+        }
+        return result;
+    }
+}
+
+}  // namespace lanx::gui
