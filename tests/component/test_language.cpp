@@ -3,6 +3,7 @@
 #include "LanxFixture.h"
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,7 @@ struct TFirstCase {
     const char* Remembered;  // nullptr: no INI file
     bool LocatesEnglish;     // else the first in display-name order
 };
+void PrintTo(const TFirstCase& c, std::ostream* os) { *os << (c.Remembered ? c.Remembered : "(none)"); }
 
 class LanguageFirstTest : public LanguageTest, public ::testing::WithParamInterface<TFirstCase> {};
 
@@ -192,6 +194,7 @@ struct TIniErrorCase {
     // Makes the file unwritable within the fixture's directory.
     void (*Prepare)(const std::string& dir);
 };
+void PrintTo(const TIniErrorCase& c, std::ostream* os) { *os << c.Name; }
 
 class LanguageIniErrorTest : public LanguageTest, public ::testing::WithParamInterface<TIniErrorCase> {};
 
@@ -232,6 +235,7 @@ struct TLaterErrorCase {
     const char* Message;
     const char* LongDate;  // as the error leaves it
 };
+void PrintTo(const TLaterErrorCase& c, std::ostream* os) { *os << c.Name; }
 
 class LanguageLaterErrorTest : public LanguageTest, public ::testing::WithParamInterface<TLaterErrorCase> {};
 

@@ -2,6 +2,7 @@
 // backslash escapes.
 #include "LanxFixture.h"
 
+#include <ostream>
 #include <string>
 
 #include "SysUtils.h"
@@ -28,6 +29,7 @@ struct TEscapeCase {
     std::string Stored;
     std::string Expected;
 };
+void PrintTo(const TEscapeCase& c, std::ostream* os) { *os << c.Name; }
 
 class StringsEscapeTest : public StringsTest, public ::testing::WithParamInterface<TEscapeCase> {};
 

@@ -3,6 +3,7 @@
 #include "WalkFixture.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -290,9 +291,10 @@ TEST_F(WalkTest, WhatOnTranslateLeavesIsWhatIsWrittenAndWhatOnNotSupportedReceiv
 struct TRefusalCase {
     bool Debug;
     std::string LabelCaption, LabelHint;
+    // Each event as its kind and type code ("T7": OnTranslate with 7).
     std::vector<std::string> LabelEvents, PanelEvents;
-    int16_t PanelType;  // of the panel's second event
 };
+void PrintTo(const TRefusalCase& c, std::ostream* os) { *os << (c.Debug ? "debug mode" : "no debug mode"); }
 
 class WalkRefusalTest : public WalkTest, public ::testing::WithParamInterface<TRefusalCase> {};
 
@@ -322,8 +324,8 @@ TEST_P(WalkRefusalTest, ARefusedTranslationIsNotWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, WalkRefusalTest,
-    ::testing::Values(TRefusalCase{false, "orig", "orig hint", {"T7", "N7"}, {"T8", "N8"}, 8},
-                      TRefusalCase{true, "*****", "*****|Not translated", {"T7"}, {"T8", "S-1"}, -1}),
+    ::testing::Values(TRefusalCase{false, "orig", "orig hint", {"T7", "N7"}, {"T8", "N8"}},
+                      TRefusalCase{true, "*****", "*****|Not translated", {"T7"}, {"T8", "S-1"}}),
     [](const auto& info) { return info.param.Debug ? std::string("Debug") : std::string("NoDebug"); });
 
 TEST_F(WalkTest, DebugModeMarksEveryComponentWithoutATranslation) {
@@ -407,6 +409,7 @@ struct TMissingColumn {
     // then are.
     std::function<void(TTableRows&, int32_t lid)> Fill;
 };
+void PrintTo(const TMissingColumn& c, std::ostream* os) { *os << c.Column; }
 
 class WalkMissingColumnTest : public WalkTest, public ::testing::WithParamInterface<TMissingColumn> {};
 

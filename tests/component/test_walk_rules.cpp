@@ -4,6 +4,7 @@
 #include "WalkFixture.h"
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct TRuleCase {
     // matches no rule and OnNotSupported is raised.
     TProps Writes;
 };
+void PrintTo(const TRuleCase& c, std::ostream* os) { *os << c.Class; }
 
 const TProps kCaptionHint{{"Caption", "Cap"}, {"Hint", "f|s"}};
 const TProps kHintOnly{{"Hint", "f|s"}};
@@ -134,6 +136,7 @@ struct THintCase {
     const char* Hint;
     TProps Expected;
 };
+void PrintTo(const THintCase& c, std::ostream* os) { *os << c.Class << " \"" << c.Hint << "\""; }
 
 class WalkFieldHintTest : public WalkTest, public ::testing::WithParamInterface<THintCase> {};
 
