@@ -180,7 +180,12 @@ void TLANX::TranslateComponent(TComponent* C) {
     std::string lookupName = ShortText(C->Name());
     std::string caption;
     std::string hint;
-    // The type code when no caption row was found: no row, no code.
+    // The type code is taken from the type row only once a caption row has
+    // been found; a refused translation hands that code to OnNotTranslate.
+    // When no caption row was found, OnNotTranslate receives 0, whichever
+    // of the three lookups failed: a type row found on the way carries no
+    // translation, and 0 is neither a code the debug texts use (-1) nor one
+    // that could be taken for the code of a row that was used.
     int16_t typeCode = 0;
 
     if (C->Is<TForm>()) {

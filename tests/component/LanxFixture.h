@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Clanx.h"
+#include "DBTables.h"
 #include "TestSupport.h"
 
 namespace lanx::test {
@@ -49,6 +51,47 @@ public:
     TDataSource* LangSource() const { return FLangSource; }
 };
 
+// Rows written into the translation tables through tables of its own (not
+// through the component). Ids are the database's counters.
+class TTableRows {
+public:
+    explicit TTableRows(std::string db, std::string suffix = ".DB") : FDb(std::move(db)), FSuffix(std::move(suffix)) {}
+
+    // The table "LANX" + letter + suffix, opened on first use (primary key).
+    TTable& Table(char letter) {
+        TTable*& t = FTables[static_cast<unsigned char>(letter)];
+        if (!t) {
+            t = new TTable(&FOwner);
+            t->SetDatabaseName(FDb);
+            t->SetTableName(std::string("LANX") + letter + FSuffix);
+            t->Open();
+        }
+        return *t;
+    }
+    // Appends a row; the table then stands on it.
+    void Append(char letter, const std::vector<TVarRec>& values) { Table(letter).AppendRecord(values); }
+    // Each returns the new row's id.
+    int32_t Language(const std::string& display, const std::string& lang = "xx", const std::string& region = "XX") {
+        return AppendWithId('L', {0, lang, region, display});
+    }
+    int32_t Type(const std::string& name, int32_t code) { return AppendWithId('T', {0, name, code}); }
+    int32_t Name(const std::string& name) { return AppendWithId('N', {0, name}); }
+    void Caption(int32_t lid, int32_t tid, int32_t nid, const std::string& caption, const std::string& hint) {
+        Append('C', {lid, tid, nid, caption, hint});
+    }
+    void String(int32_t lid, int32_t sid, const std::string& text) { Append('S', {lid, sid, text}); }
+
+private:
+    int32_t AppendWithId(char letter, const std::vector<TVarRec>& values) {
+        Append(letter, values);
+        return Table(letter).Fields(0)->AsInteger();
+    }
+    std::string FDb;
+    std::string FSuffix;
+    TComponent FOwner{nullptr};
+    TTable* FTables[256] = {};
+};
+
 // A fresh directory (also the profile directory of bare INI names) holding
 // "lanx.db" with the translation tables, suffix ".DB".
 class LanxTest : public ::testing::Test {
@@ -75,8 +118,17 @@ protected:
 
     std::string IniPath() const { return Dir.File("TEST.INI"); }
 
+    // Rows straight into the fixture's tables.
+    TTableRows& Rows() {
+        if (!FRows) FRows = std::make_unique<TTableRows>(Db);
+        return *FRows;
+    }
+
     TTempDir Dir;
     std::string Db;
+
+private:
+    std::unique_ptr<TTableRows> FRows;
 };
 
 }  // namespace lanx::test
