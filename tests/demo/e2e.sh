@@ -137,6 +137,8 @@ expect "${ctl}VENDORpnl .* text=\"\" " "no status text in a language without one
 main_window=$(window_id 'traducci') || exit 1
 "$xclose" "$main_window" || fail "cannot send the close command"
 wait_exit 0
+# Ending frees the forms, so the component's tables close the database.
+[ ! -e "$work/bin/DEVUDUDU.db-wal" ] || fail "the database was left open at the end"
 
 rm -f "$program"   # the copy
 echo "PASS; screenshots:"
