@@ -1,0 +1,272 @@
+// Every operation of the component on a database that is broken or busy: a
+// table missing, columns missing, the file read-only, locked by another
+// process, not a database at all. Each operation gives the data-access
+// layer's error (naming the table where one is to blame) or its documented
+// result, and no row that stood before is lost or changed.
+#include <sqlite3.h>
+
+#include <functional>
+
+#include "ExchangeTestSupport.h"
+#include "FaultSupport.h"
+
+using namespace lanx;
+using namespace lanx::test;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// One operation of the component, with what it writes first.
+struct TOperation {
+    const char* Name;
+    const char* Table;       // the table it writes first; nullptr: it only reads
+    const char* Operation;   // and how ("Einfügen", "Ändern")
+    std::function<int(TTestLANX&)> Run;   // its result code (0 for those without one)
+};
+
+class DatabaseFaults : public ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        AddExample();
+        WriteFile(NewLanguageFile, "[Lang]\nFran\xC3\xA7" "ais=fr_FR\n[fr_FR.Strings]\n1=Bienvenue\n");
+        WriteFile(KnownLanguageFile, ExampleFile());
+        // The example's component lets go of the database.
+        Form.reset();
+        Before = AllRows(Db);
+    }
+
+    // A component on a form of its own, tables closed, on the database.
+    TTestLANX& Fresh(const std::string& db) {
+        Forms.push_back(std::make_unique<TForm>(nullptr));
+        TTestLANX* c = NewComponent(Forms.back().get());
+        c->SetDatabaseName(db);
+        c->SetAutoTranslate(true);
+        return *c;
+    }
+
+    // Every public operation that needs the tables.
+    std::vector<TOperation> Operations() {
+        return {
+            {"Loaded", nullptr, nullptr, [](TTestLANX& c) { c.Loaded(); return 0; }},
+            {"SetLanguage", nullptr, nullptr, [](TTestLANX& c) { return c.SetLanguage("English (US)") ? 0 : 1; }},
+            {"GetLanguageList", nullptr, nullptr,
+             [this](TTestLANX& c) {
+                 List.Clear();
+                 List.Add("kept");
+                 c.GetLanguageList(List);
+                 return 0;
+             }},
+            {"GetString", nullptr, nullptr, [](TTestLANX& c) { return c.GetString(1).empty() ? 1 : 0; }},
+            {"ExportToFile", nullptr, nullptr,
+             [this](TTestLANX& c) { return c.ExportToFile("English (US)", ExportFile); }},
+            {"AddLanguage", "LANXL.DB", "Einfügen", [](TTestLANX& c) { return c.AddLanguage("fr", "FR", "Fr"); }},
+            {"AddType", "LANXT.DB", "Einfügen", [](TTestLANX& c) { return c.AddType("TLabel", 8); }},
+            {"AddName", "LANXN.DB", "Einfügen", [](TTestLANX& c) { return c.AddName("Label1"); }},
+            {"AddString new", "LANXS.DB", "Einfügen",
+             [](TTestLANX& c) { return c.AddString(3, "English (US)", "Three", false); }},
+            {"AddString over", "LANXS.DB", "Ändern",
+             [](TTestLANX& c) { return c.AddString(1, "English (US)", "Hello", true); }},
+            {"AddCaption new", "LANXC.DB", "Einfügen",
+             [](TTestLANX& c) { return c.AddCaption("English (US)", "TForm", "OKbtn", "OK form", "", false); }},
+            {"AddCaption over", "LANXC.DB", "Ändern",
+             [](TTestLANX& c) { return c.AddCaption("English (US)", "TButton", "OKbtn", "Okay", "", true); }},
+            {"ImportFromFile new", "LANXL.DB", "Einfügen",
+             [this](TTestLANX& c) { return c.ImportFromFile(NewLanguageFile); }},
+            // The language, its types and names are stored: the first write is
+            // its settings row, whose data-access error ends the import with -255.
+            {"ImportFromFile known", "LANXE.DB", "Ändern",
+             [this](TTestLANX& c) { return c.ImportFromFile(KnownLanguageFile); }},
+        };
+    }
+
+    // Runs every operation, each of which must raise the engine's error;
+    // check looks at its message. None of them may leave anything behind.
+    void ExpectEveryOperationFails(TTestLANX& c, const std::string& where,
+                                   const std::function<void(const std::string&)>& check) {
+        for (const TOperation& op : Operations()) {
+            SCOPED_TRACE(where + ": " + op.Name);
+            try {
+                op.Run(c);
+                ADD_FAILURE() << "no error";
+            } catch (const EDBEngineError& e) {
+                check(e.Message());
+            }
+            EXPECT_FALSE(c.TablesOpen());
+        }
+        EXPECT_EQ(List.Text(), "kept\n");
+        EXPECT_FALSE(FileExists(ExportFile));
+    }
+
+    // Runs the operation and expects an error of the data-access layer
+    // whose message holds each fragment; nothing may have been written.
+    template <class E = EDatabaseError>
+    void ExpectRefused(TTestLANX& c, const TOperation& op, const std::vector<std::string>& fragments) {
+        SCOPED_TRACE(op.Name);
+        try {
+            const int result = op.Run(c);
+            ADD_FAILURE() << "no error, result " << result;
+        } catch (const E& e) {
+            for (const std::string& f : fragments) EXPECT_NE(e.Message().find(f), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(AllRows(Db), Before);
+    }
+
+    std::vector<std::unique_ptr<TForm>> Forms;
+    Lines Before;
+    TStringList List;
+    std::string ExportFile = Dir.File("export.ini");
+    std::string NewLanguageFile = Dir.File("new.ini");
+    std::string KnownLanguageFile = Dir.File("known.ini");
+};
+
+// ---------------------------------------------------------------------------
+
+class MissingTable : public DatabaseFaults, public ::testing::WithParamInterface<char> {};
+
+TEST_P(MissingTable, EveryOperationRaisesTheTablesErrorAndWorksOnceItIsBack) {
+    const std::string table = std::string("LANX") + GetParam() + ".DB";
+    Sql("ALTER TABLE \"" + table + "\" RENAME TO \"" + table + ".gone\"");
+    TTestLANX& c = Fresh(Db);
+    ExpectEveryOperationFails(c, table, [&](const std::string& message) {
+        EXPECT_EQ(message, Format("Tabelle '%s' existiert nicht (Datenbank '%s')", {table, Db}));
+    });
+
+    Sql("ALTER TABLE \"" + table + ".gone\" RENAME TO \"" + table + "\"");
+    EXPECT_EQ(AllRows(Db), Before);
+    EXPECT_EQ(c.GetString(1), "Welcome to the demonstration.");
+    EXPECT_EQ(c.AddName("Label1"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, MissingTable, ::testing::Values('L', 'T', 'N', 'C', 'S', 'E'),
+                         [](const auto& info) { return std::string(1, info.param); });
+
+// ---------------------------------------------------------------------------
+
+TEST_F(DatabaseFaults, NotADatabaseAtAllFailsEveryOperationAndCreatesNothing) {
+    const std::string text = Dir.File("text.db");
+    WriteFile(text, ExampleFile());
+    const std::string directory = Dir.File("directory.db");
+    ASSERT_TRUE(std::filesystem::create_directory(directory));
+    const std::string empty = Dir.File("empty.db");
+    WriteFile(empty, "");
+    for (const std::string& db : {text, directory})
+        ExpectEveryOperationFails(Fresh(db), db, [&](const std::string& message) {
+            EXPECT_EQ(message, Format("'%s' ist keine SQLite-Datenbank", {db}));
+        });
+    EXPECT_EQ(ReadFile(text), ExampleFile());
+    // An empty file is an empty database: it has no tables, and gets none.
+    ExpectEveryOperationFails(Fresh(empty), empty, [&](const std::string& message) {
+        EXPECT_EQ(message, Format("Tabelle 'LANXL.DB' existiert nicht (Datenbank '%s')", {empty}));
+    });
+    EXPECT_EQ(Query(empty, "SELECT count(*) FROM sqlite_master"), Lines{"0"});
+}
+
+TEST_F(DatabaseFaults, DamagedPagesRaiseTheEnginesErrorNamingTheTable) {
+    // The captions table's rows lie on a page of their own; scramble it.
+    Sql(R"(PRAGMA journal_mode=DELETE)");
+    const Lines page = Query(Db, R"(SELECT rootpage FROM sqlite_master WHERE name = 'LANXC.DB')");
+    const Lines size = Query(Db, "PRAGMA page_size");
+    ASSERT_EQ(page.size(), 1u);
+    ASSERT_EQ(size.size(), 1u);
+    std::string bytes = ReadFile(Db);
+    const size_t pageSize = std::stoul(size[0]), at = (std::stoul(page[0]) - 1) * pageSize;
+    ASSERT_LE(at + pageSize, bytes.size());
+    for (size_t i = at; i < at + pageSize; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i & 0xFF));
+    WriteFile(Db, bytes);
+
+    // The opening reads each table's first row: the damage shows there.
+    ExpectEveryOperationFails(Fresh(Db), "damaged", [](const std::string& message) {
+        EXPECT_NE(message.find("Tabelle 'LANXC.DB'"), std::string::npos) << message;
+        EXPECT_NE(message.find("malformed"), std::string::npos) << message;
+    });
+    // The other tables' rows are as they were.
+    EXPECT_EQ(Query(Db, R"(SELECT "SText" FROM "LANXS.DB" ORDER BY "SID")"),
+              (Lines{"Welcome to the demonstration.", "This is the second form."}));
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(DatabaseFaults, ReadOnlyDatabaseIsReadAndRefusesEveryWrite) {
+    TTempDir viewDir;
+    TMount view = TMount::ReadOnlyView(Dir.Path(), viewDir.Path());
+    if (!view.Mounted()) GTEST_SKIP() << "no read-only bind mount permitted here";
+    TTestLANX& c = Fresh(viewDir.File("lanx.db"));
+    for (const TOperation& op : Operations()) {
+        if (op.Table) {
+            if (std::string(op.Name) == "ImportFromFile known") {
+                // The languages, types and names stand: the refused settings
+                // row ends the import.
+                EXPECT_EQ(op.Run(c), -255);
+                EXPECT_EQ(AllRows(Db), Before);
+                continue;
+            }
+            ExpectRefused(c, op, {"schreibgeschützt"});
+        } else {
+            SCOPED_TRACE(op.Name);
+            EXPECT_EQ(op.Run(c), 0);
+        }
+    }
+    EXPECT_EQ(List.Text(), "English (US)\n");
+    EXPECT_NE(ReadFile(ExportFile).find("[en_US.Strings]\n1=Welcome to the demonstration.\n"), std::string::npos);
+    EXPECT_EQ(AllRows(Db), Before);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(DatabaseFaults, LockedByAnotherProcessReadsGoOnWritesRaiseTheBusyErrorAndNothingIsLostAfterwards) {
+    TChild locker({"lock", Db});
+    ASSERT_EQ(locker.ReadLine(), "locked");
+    const int saved = BusyTimeout();
+    SetBusyTimeout(100);
+    struct TRestore {
+        int Ms;
+        ~TRestore() { SetBusyTimeout(Ms); }
+    } restore{saved};
+
+    TTestLANX& c = Fresh(Db);
+    for (const TOperation& op : Operations()) {
+        if (!op.Table) {
+            SCOPED_TRACE(op.Name);
+            EXPECT_EQ(op.Run(c), 0);
+        } else if (std::string(op.Name) == "ImportFromFile known") {
+            EXPECT_EQ(op.Run(c), -255);
+            EXPECT_EQ(AllRows(Db), Before);
+        } else {
+            ExpectRefused<EDBEngineError>(
+                c, op, {std::string("Tabelle '") + op.Table + "'", op.Operation, "von einem anderen Benutzer gesperrt"});
+        }
+    }
+    EXPECT_EQ(List.Text(), "English (US)\n");
+
+    // The other process lets go; its row goes with its transaction. The
+    // same component now writes, and only what it is asked to.
+    locker.CloseInput();
+    ASSERT_EQ(locker.Wait(), 0);
+    EXPECT_EQ(AllRows(Db), Before);
+    for (const TOperation& op : Operations()) {
+        SCOPED_TRACE(op.Name);
+        if (op.Table) {
+            EXPECT_EQ(op.Run(c), 0);
+        }
+    }
+    EXPECT_EQ(Rows(R"(SELECT "LDisplay" FROM "LANXL.DB" ORDER BY "LID")"),
+              (Lines{"English (US)", "Fr", "Fran\xC3\xA7" "ais"}));
+    EXPECT_EQ(Rows(R"(SELECT "TName", "TType" FROM "LANXT.DB" ORDER BY "TID")"),
+              (Lines{"TForm|1", "TButton|2", "TLabel|8"}));
+    EXPECT_EQ(Rows(R"(SELECT "NName" FROM "LANXN.DB" ORDER BY "NID")"),
+              (Lines{"Form1", "STRINGbtn", "OKbtn", "Label1"}));
+    // The import of the known language wrote its texts back over the
+    // overwrites before it.
+    EXPECT_EQ(Strings(), (Lines{"English (US)|1|Welcome to the demonstration.",
+                                "English (US)|2|This is the second form.", "English (US)|3|Three",
+                                "Fran\xC3\xA7" "ais|1|Bienvenue"}));
+    EXPECT_EQ(Captions(), (Lines{"English (US)|TForm|Form1|Translation demo|", "English (US)|TForm|OKbtn|OK form|",
+                                 "English (US)|TButton|STRINGbtn|Messages|Show a message|Shows message string 1",
+                                 "English (US)|TButton|OKbtn|OK|Accept the entries"}));
+    EXPECT_EQ(Rows(R"(SELECT L."LDisplay" FROM "LANXE.DB" JOIN "LANXL.DB" L USING ("LID") ORDER BY 1)"),
+              (Lines{"English (US)", "Fran\xC3\xA7" "ais"}));
+}
+
+}  // namespace
