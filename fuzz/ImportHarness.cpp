@@ -8,10 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "Buttons.h"
 #include "Clanx.h"
+#include "DBGrids.h"
+#include "Dialogs.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
 #include "Harness.h"
 #include "IniFiles.h"
+#include "Menus.h"
 #include "Schema.h"
+#include "StdCtrls.h"
 
 namespace lanx::fuzz {
 
@@ -34,6 +41,14 @@ INSERT INTO "LANXT.DB" VALUES (1, 'TForm', 1), (2, 'TButton', 2);
 INSERT INTO "LANXN.DB" VALUES (1, 'Form1'), (2, 'OKbtn');
 INSERT INTO "LANXC.DB" VALUES (1, 1, 1, 'Übersetzungsdemo', ''), (1, 2, 2, 'OK', 'Eingaben übernehmen');
 INSERT INTO "LANXS.DB" VALUES (1, 1, 'Willkommen'), (1, -5, 'negativ');
+CREATE TABLE "DEMO.DB" ("Name" VARCHAR(12), "Quantity" INTEGER, "Small" SMALLINT, "Price" CURRENCY,
+                        "Weight" FLOAT, "Exact" BCD, "Available" BOOLEAN, "DateField" DATE, "Start" TIME,
+                        "Stamp" DATETIME, "Notes" MEMO);
+INSERT INTO "DEMO.DB" VALUES ('Schreibtisch', 3, -7, 349.0, 12.5, 0.125, 1, '1994-01-17', '08:30:00',
+                              '1994-01-17 08:30:00', 'aus Holz'),
+                             ('Maus', 1240, 32767, -19.99, 0.0001, 1e15, 0, '2000-02-29', '23:59:59.999',
+                              '1899-12-30 00:00:00', NULL),
+                             (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
 )";
 
 // The fresh database's bytes, made once per process.
@@ -183,6 +198,81 @@ void CheckImported(TCheck& db, const std::string& file) {
     }
 }
 
+// The component with the steps of a language choice at hand, without the
+// INI file (whose write may refuse a display name that the file gave).
+class TApplyingLANX : public TLANX {
+public:
+    using TLANX::TLANX;
+    // Opens the tables, makes the language current, applies its locale
+    // settings and translates the owner, as SetLanguage does.
+    bool Apply(const std::string& display) {
+        OpenTables();
+        if (!LocateLanguage(display)) return false;
+        ApplyLocale();
+        TranslateComponent(Owner());
+        return true;
+    }
+};
+
+// An import that ran to its end gave a language that can be applied: its
+// locale settings and its captions, formats and masks (on a form with the
+// kinds of components the walk has rules for, and a grid that shows every
+// field of a table in its new formats) go through without an error.
+void CheckApplicable(const std::string& db, const std::string& display) {
+    LoadDefaultFormatSettings();
+    TForm form(nullptr);
+    auto* table = new TTable(&form);
+    table->SetName("Table1");
+    table->SetDatabaseName(db);
+    table->SetTableName("DEMO.DB");
+    auto* source = new TDataSource(&form);
+    source->SetName("DataSource1");
+    source->SetDataSet(table);
+    auto* grid = new TDBGrid(&form);
+    grid->SetName("DBGrid1");
+    grid->SetParent(&form);
+    grid->SetDataSource(source);
+    auto addControl = [&](TControl* control, const char* name) {
+        control->SetName(name);
+        control->SetParent(&form);
+    };
+    addControl(new TLabel(&form), "Label1");
+    addControl(new TButton(&form), "STRINGbtn");
+    addControl(new TBitBtn(&form), "OKbtn");
+    addControl(new TEdit(&form), "Edit1");
+    addControl(new TPanel(&form), "VENDORpnl");
+    auto* menu = new TMainMenu(&form);
+    menu->SetName("MainMenu1");
+    auto* item = new TMenuItem(&form);
+    item->SetName("Datei1");
+    menu->Items()->Add(item);
+    new TSaveDialog(&form);
+    auto* lanx = new TApplyingLANX(&form);
+    lanx->SetDatabaseName(db);
+    lanx->SetTableExtention("DB");
+    lanx->SetDataSetTranslate(true);
+    try {
+        table->Open();
+        if (!lanx->Apply(display)) Broken("the imported language " + display + " cannot be chosen");
+        // What the demo's date panel shows, in the new long date format.
+        table->First();
+        while (!table->Eof()) {
+            (void)FormatDateTime("dddddd", table->FieldByName("DateField")->AsDateTime());
+            (void)FormatDateTime("c", table->FieldByName("Stamp")->AsDateTime());
+            table->Next();
+        }
+        std::string shown;
+        for (int c = 0; c < grid->ColumnCount(); ++c) {
+            shown += " [" + grid->ColumnTitle(c) + "]";
+            for (int r = 0; r < grid->RecordCount(); ++r) shown += " " + grid->CellText(c, r);
+        }
+        Outcome("applied:" + shown);
+    } catch (const std::exception& e) {
+        Broken(std::string("applying the imported language raised a ") + typeid(e).name() + ": " + e.what());
+    }
+    LoadDefaultFormatSettings();
+}
+
 }  // namespace
 
 void FuzzImport(std::string_view input) {
@@ -213,7 +303,12 @@ void FuzzImport(std::string_view input) {
     }
     TCheck check(db);
     CheckConsistent(check);
-    if (result == 0) CheckImported(check, file);
+    if (result != 0) return;
+    CheckImported(check, file);
+    TIniFile ini(file);
+    TStringList languages;
+    ini.ReadSection("Lang", languages);
+    if (languages.Count() > 0) CheckApplicable(db, Short(languages[languages.Count() - 1]));
 }
 
 }  // namespace lanx::fuzz

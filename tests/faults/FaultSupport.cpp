@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -112,10 +113,17 @@ TMount TMount::Tmpfs(const std::string& dir, size_t bytes) {
     return TMount(dir, mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0);
 }
 
+TMount TMount::Bind(const std::string& source, const std::string& dir) {
+    return TMount(dir, mount(source.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0);
+}
+
+bool TMount::MakeReadOnly() {
+    return FMounted && mount(nullptr, FPath.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
 TMount TMount::ReadOnlyView(const std::string& source, const std::string& dir) {
-    if (mount(source.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0) return TMount(dir, false);
-    TMount view(dir, true);
-    if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+    TMount view = Bind(source, dir);
+    if (view.Mounted() && !view.MakeReadOnly()) {
         umount2(dir.c_str(), MNT_DETACH);
         view.FMounted = false;
     }
@@ -167,6 +175,72 @@ std::string TLanguageFile::Text() const {
         for (const std::string& name : names) t += name + "=" + CaptionValue(type, name) + "\n";
     }
     return t;
+}
+
+TLanguageFile LargeLanguageFile(const std::string& display, const std::string& code) {
+    TLanguageFile f{display, code, {}, 240};
+    for (int t = 0; t < 12; ++t) {
+        std::vector<std::string> names;
+        for (int n = 0; n < 20; ++n) names.push_back("Name" + std::to_string(t) + "_" + std::to_string(n));
+        f.Captions.push_back({"TType" + std::to_string(t), names});
+    }
+    return f;
+}
+
+std::vector<std::string> WriteOrder(const TLanguageFile& f) {
+    std::vector<std::string> order = {"L:" + f.Display};
+    for (const auto& [type, names] : f.Captions) order.push_back("T:" + type);
+    order.push_back("E:" + f.Display);
+    for (int n = 1; n <= f.Strings; ++n) order.push_back("S:" + std::to_string(n));
+    for (const auto& [type, names] : f.Captions)
+        for (const std::string& name : names) {
+            order.push_back("N:" + name);
+            order.push_back("C:" + type + "/" + name);
+        }
+    return order;
+}
+
+std::vector<std::string> Written(const std::string& db) {
+    std::vector<std::string> rows;
+    auto add = [&](const char* prefix, const char* sql) {
+        for (const std::string& key : Query(db, sql)) rows.push_back(prefix + key);
+    };
+    add("L:", R"(SELECT "LDisplay" FROM "LANXL.DB" ORDER BY rowid)");
+    add("T:", R"(SELECT "TName" FROM "LANXT.DB" ORDER BY rowid)");
+    add("E:", R"(SELECT L."LDisplay" FROM "LANXE.DB" E JOIN "LANXL.DB" L USING ("LID") ORDER BY E.rowid)");
+    add("S:", R"(SELECT "SID" FROM "LANXS.DB" ORDER BY rowid)");
+    add("N:", R"(SELECT "NName" FROM "LANXN.DB" ORDER BY rowid)");
+    add("C:", R"(SELECT T."TName" || '/' || N."NName" FROM "LANXC.DB" C JOIN "LANXT.DB" T USING ("TID")
+                 JOIN "LANXN.DB" N USING ("NID") ORDER BY C.rowid)");
+    return rows;
+}
+
+std::vector<std::string> ByTable(const std::vector<std::string>& rows) {
+    std::vector<std::string> grouped;
+    for (char table : std::string("LTESNC"))
+        for (const std::string& row : rows)
+            if (row[0] == table) grouped.push_back(row);
+    return grouped;
+}
+
+::testing::AssertionResult IsPrefix(const std::vector<std::string>& written, const std::vector<std::string>& order) {
+    const std::set<std::string> present(written.begin(), written.end());
+    if (present.size() != written.size()) return ::testing::AssertionFailure() << "a row stands twice";
+    const size_t k = written.size();
+    for (size_t i = 0; i < order.size(); ++i)
+        if ((i < k) != (present.count(order[i]) == 1))
+            return ::testing::AssertionFailure() << k << " rows written, but " << order[i] << " at place " << i
+                                                 << (i < k ? " is missing" : " stands");
+    if (written != ByTable(std::vector<std::string>(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(k))))
+        return ::testing::AssertionFailure() << "rows of a table out of their order";
+    return ::testing::AssertionSuccess();
+}
+
+int TotalRows(const std::string& db) {
+    const auto n = Query(db, R"(SELECT (SELECT count(*) FROM "LANXL.DB") + (SELECT count(*) FROM "LANXT.DB") +
+                                       (SELECT count(*) FROM "LANXE.DB") + (SELECT count(*) FROM "LANXS.DB") +
+                                       (SELECT count(*) FROM "LANXN.DB") + (SELECT count(*) FROM "LANXC.DB"))");
+    return n.size() == 1 && n[0].find("<error") == std::string::npos ? std::stoi(n[0]) : -1;
 }
 
 }  // namespace lanx::test

@@ -3,6 +3,7 @@
 // read-only view of a directory), skipped where mounting is not permitted.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <string>
@@ -55,12 +56,16 @@ class TMount {
 public:
     // A tmpfs of that many bytes.
     static TMount Tmpfs(const std::string& dir, size_t bytes);
+    // A second view of `source`, writable until MakeReadOnly().
+    static TMount Bind(const std::string& source, const std::string& dir);
     // A read-only view of `source`.
     static TMount ReadOnlyView(const std::string& source, const std::string& dir);
     TMount(TMount&& other) noexcept;
     ~TMount();
     bool Mounted() const { return FMounted; }
     const std::string& Path() const { return FPath; }
+    // Remounts the view read-only; false when that is not permitted.
+    bool MakeReadOnly();
 
 private:
     TMount(std::string path, bool mounted) : FPath(std::move(path)), FMounted(mounted) {}
@@ -86,5 +91,26 @@ struct TLanguageFile {
     // caption sections.
     std::string Text() const;
 };
+
+// A file of one language as large as an import that takes a while: 12
+// types with 20 component names each, and 240 message strings.
+TLanguageFile LargeLanguageFile(const std::string& display, const std::string& code);
+
+// The rows that importing the file into empty tables writes, in the order
+// in which it writes them (every row on its own), each as "letter:key":
+// the language, its types, its settings row, its strings, then for each
+// type each name and its caption.
+std::vector<std::string> WriteOrder(const TLanguageFile& file);
+// The rows the tables hold in that form, each table's in the order of its
+// row ids, the tables in the order L, T, E, S, N, C.
+std::vector<std::string> Written(const std::string& dbFile);
+// The rows grouped by table as Written() lists them, each table's in the
+// order given.
+std::vector<std::string> ByTable(const std::vector<std::string>& rows);
+// Whether the rows written are the first of the order of writing, each
+// table's in that order.
+::testing::AssertionResult IsPrefix(const std::vector<std::string>& written, const std::vector<std::string>& order);
+// The number of rows of all six tables; -1 when they cannot be counted.
+int TotalRows(const std::string& dbFile);
 
 }  // namespace lanx::test

@@ -5,6 +5,7 @@
 // result, and no row that stood before is lost or changed.
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "ExchangeTestSupport.h"
@@ -215,8 +216,13 @@ TEST_F(DatabaseFaults, ReadOnlyDatabaseIsReadAndRefusesEveryWrite) {
 
 // ---------------------------------------------------------------------------
 
-TEST_F(DatabaseFaults, LockedByAnotherProcessReadsGoOnWritesRaiseTheBusyErrorAndNothingIsLostAfterwards) {
-    TChild locker({"lock", Db});
+// The other process keeps the database in the journal mode of the
+// parameter: "wal" as the data-access layer sets it, or "delete" (the
+// rollback journal), in which the opening cannot switch it to WAL.
+class Locked : public DatabaseFaults, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Locked, ReadsGoOnWritesRaiseTheBusyErrorAndNothingIsLostAfterwards) {
+    TChild locker({"lock", Db, GetParam()});
     ASSERT_EQ(locker.ReadLine(), "locked");
     const int saved = BusyTimeout();
     SetBusyTimeout(100);
@@ -267,6 +273,48 @@ TEST_F(DatabaseFaults, LockedByAnotherProcessReadsGoOnWritesRaiseTheBusyErrorAnd
                                  "English (US)|TButton|OKbtn|OK|Accept the entries"}));
     EXPECT_EQ(Rows(R"(SELECT L."LDisplay" FROM "LANXE.DB" JOIN "LANXL.DB" L USING ("LID") ORDER BY 1)"),
               (Lines{"English (US)", "Fran\xC3\xA7" "ais"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(JournalModes, Locked, ::testing::Values("wal", "delete"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// ---------------------------------------------------------------------------
+
+// The database on a disk that runs full in the middle of an import: the
+// engine's error names the table it could not write, every row before it
+// stays, and once there is room again the import completes.
+TEST_F(DatabaseFaults, DiskRunningFullStopsTheImportWithTheEnginesErrorAndKeepsEveryRowBefore) {
+    TTempDir mountPoint;
+    // Room for the write-ahead log once the filler is gone.
+    TMount disk = TMount::Tmpfs(mountPoint.Path(), 8 * 1024 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs mount permitted here";
+    const std::string db = mountPoint.File("full.db");
+    CreateTranslationTables(db, ".DB");
+    const TLanguageFile file = LargeLanguageFile("Volltest", "vt_VT");
+    WriteFile(KnownLanguageFile, file.Text());
+    // Room for the opening and a part of the import.
+    FillUp(mountPoint.Path());
+    const std::string filler = mountPoint.File("filler");
+    std::filesystem::resize_file(filler, std::filesystem::file_size(filler) - 96 * 1024);
+
+    TTestLANX& c = Fresh(db);
+    try {
+        const int result = c.ImportFromFile(KnownLanguageFile);
+        ADD_FAILURE() << "the import ended with " << result;
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(e.ErrorCode() & 0xFF, SQLITE_FULL) << e.Message();
+        EXPECT_NE(e.Message().find("Tabelle 'LANX"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("fehlgeschlagen"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(Query(db, "PRAGMA integrity_check"), Lines{"ok"});
+    const Lines order = WriteOrder(file), written = Written(db);
+    EXPECT_GT(written.size(), 0u);
+    EXPECT_LT(written.size(), order.size());
+    EXPECT_TRUE(IsPrefix(written, order));
+
+    std::filesystem::remove(filler);
+    EXPECT_EQ(c.ImportFromFile(KnownLanguageFile), 0);
+    EXPECT_EQ(Written(db), ByTable(order));
 }
 
 }  // namespace
