@@ -300,6 +300,17 @@ std::shared_ptr<TDatabaseConnection> TDatabaseConnection::Acquire(const std::str
     if ((rc & 0xFF) == SQLITE_CANTOPEN && access(resolved.c_str(), W_OK) != 0) {
         // A WAL database on read-only media: it cannot be opened the usual
         // way (its -shm file cannot be made); nobody can change it there.
+        // Opened as immutable it is read without its log, so a log that
+        // holds frames (more than its 32-byte header) would go unread: the
+        // rows committed since the last checkpoint would be missing.
+        struct stat log {};
+        if (stat((resolved + "-wal").c_str(), &log) == 0 && log.st_size > 32) {
+            sqlite3_close_v2(db);
+            throw EDBEngineError(Format("Datenbank '%s' kann nicht geöffnet werden: ihr Protokoll '%s-wal' ist auf "
+                                        "dem schreibgeschützten Datenträger nicht lesbar",
+                                        {path, path}),
+                                 rc);
+        }
         rc = OpenChecked("file:" + UriPath(resolved) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
     }
     if (rc != SQLITE_OK) {

@@ -214,6 +214,42 @@ TEST_F(DatabaseFaults, ReadOnlyDatabaseIsReadAndRefusesEveryWrite) {
     EXPECT_EQ(AllRows(Db), Before);
 }
 
+// A database copied while a program had it open: rows committed since the
+// last checkpoint lie in its write-ahead log ("-wal"). On read-only media
+// the log is read with its index ("-shm"); without the index it cannot be
+// read there, and the opening says so rather than show the database
+// without those rows.
+TEST_F(DatabaseFaults, ReadOnlyCopyWithItsWriteAheadLogShowsItsRowsOrRefusesToOpen) {
+    TTempDir copyDir, viewDir;
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Db.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, R"(PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;
+                                      INSERT INTO "LANXL.DB" VALUES (NULL, 'de', 'DE', 'Deutsch');)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const char* ext : {"", "-wal", "-shm"}) std::filesystem::copy_file(Db + ext, copyDir.File("lanx.db") + ext);
+    sqlite3_close_v2(writer);
+    TMount view = TMount::ReadOnlyView(copyDir.Path(), viewDir.Path());
+    if (!view.Mounted()) GTEST_SKIP() << "no read-only bind mount permitted here";
+    const std::string db = viewDir.File("lanx.db");
+
+    TTestLANX& withIndex = Fresh(db);
+    withIndex.GetLanguageList(List);
+    EXPECT_EQ(List.Text(), "Deutsch\nEnglish (US)\n");
+    Forms.clear();
+
+    std::filesystem::remove(copyDir.File("lanx.db-shm"));
+    TTestLANX& withoutIndex = Fresh(db);
+    try {
+        withoutIndex.GetLanguageList(List);
+        ADD_FAILURE() << "read as " << List.Text();
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(e.Message(), Format("Datenbank '%s' kann nicht geöffnet werden: ihr Protokoll '%s-wal' ist auf "
+                                      "dem schreibgeschützten Datenträger nicht lesbar",
+                                      {db, db}));
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 // The other process keeps the database in the journal mode of the
