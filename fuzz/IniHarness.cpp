@@ -98,6 +98,51 @@ TEntry ChooseWrite(const std::vector<TEntry>& entries, uint64_t h) {
 
 bool SameEntry(const TEntry& a, const TEntry& b) { return SameText(a.Section, b.Section) && SameText(a.Key, b.Key); }
 
+std::vector<std::string> Lines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const size_t nl = bytes.find('\n', start);
+        const size_t end = nl == std::string_view::npos ? bytes.size() : nl;
+        lines.emplace_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Whether the line could be the entry line of the key (which a write
+// changes): the key, blanks, "=".
+bool CouldBeEntryOf(std::string_view line, const std::string& key) {
+    size_t i = 0;
+    while (i < line.size() && Blank(line[i])) ++i;
+    if (line.size() - i < key.size() || !SameText(line.substr(i, key.size()), key)) return false;
+    i += key.size();
+    while (i < line.size() && Blank(line[i])) ++i;
+    return i < line.size() && line[i] == '=';
+}
+
+// The file's other bytes stay: every line of the old file stands in the new
+// one, in order (the old last line may have gained its line end), but for
+// the lines that may be a written key's entry; and no more lines come than
+// the writes can add.
+void CheckOtherLinesKept(std::string_view oldBytes, std::string_view newBytes, const std::vector<TEntry>& written) {
+    const std::vector<std::string> before = Lines(oldBytes), after = Lines(newBytes);
+    size_t at = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const std::string& line = before[i];
+        bool changeable = false;
+        for (const TEntry& w : written) changeable = changeable || CouldBeEntryOf(line, w.Key);
+        if (changeable) continue;
+        const bool last = i + 1 == before.size();
+        while (at < after.size() && after[at] != line && !(last && after[at] == line + "\r")) ++at;
+        if (at == after.size()) Broken("line " + std::to_string(i + 1) + " of the file is gone after the write: " + line);
+        ++at;
+    }
+    if (after.size() > before.size() + 2 * written.size())
+        Broken(std::to_string(after.size() - before.size()) + " lines more after " +
+               std::to_string(written.size()) + " writes");
+}
+
 }  // namespace
 
 void FuzzIniFile(std::string_view input) {
@@ -126,6 +171,7 @@ void FuzzIniFile(std::string_view input) {
     for (size_t i = 0; i < written.size(); ++i)
         if (!refused[i] && !Holdable(written[i]))
             Broken("wrote [" + written[i].Section + "] " + written[i].Key + ", which the file cannot hold");
+    CheckOtherLinesKept(input, ReadBytes(file), written);
 
     const std::vector<TEntry> after = ReadEntries(file);
     auto others = [&](const std::vector<TEntry>& entries) {
