@@ -167,4 +167,50 @@ TEST_F(MissingColumn, ImportWithoutHintColumnKeepsTheStringsAndTheNameBeforeTheC
     ExpectComponentWorks();
 }
 
+// The reading operations (message strings, the walk, the locale step) on
+// a table without a column they read: the error names the column, and the
+// operations that do not need it go on.
+struct TReadCase {
+    const char* Table;
+    const char* Column;
+    enum { Strings, Walk, Locale } Needs;   // the operation that reads the column
+};
+void PrintTo(const TReadCase& c, std::ostream* os) { *os << c.Column; }
+
+class MissingColumnForReading : public MissingColumn, public ::testing::WithParamInterface<TReadCase> {};
+
+TEST_P(MissingColumnForReading, NamesTheColumnAndTheOtherOperationsGoOn) {
+    const TReadCase& c = GetParam();
+    Drop(c.Table, c.Column);
+    auto* button = new TButton(Form.get());
+    button->SetName("OKbtn");
+    auto getString = [&] { return Lanx->GetString(1); };
+    auto walk = [&] {
+        Lanx->TranslateComponent(Form.get());
+        return button->Caption();
+    };
+    const std::string missing = Format("Feld '%s' nicht gefunden", {c.Column});
+    if (c.Needs == TReadCase::Locale) {
+        EXPECT_EQ(ErrorOf<EDatabaseError>([&] { Lanx->ApplyLocale(); }), missing);
+    }
+    if (c.Needs == TReadCase::Strings) {
+        EXPECT_EQ(ErrorOf<EDatabaseError>([&] { getString(); }), missing);
+    } else {
+        EXPECT_EQ(getString(), "Welcome to the demonstration.");
+    }
+    if (c.Needs == TReadCase::Walk) {
+        EXPECT_EQ(ErrorOf<EDatabaseError>([&] { walk(); }), missing);
+    } else {
+        EXPECT_EQ(walk(), "OK");
+    }
+    ExpectNothingLost();
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, MissingColumnForReading,
+                         ::testing::Values(TReadCase{"LANXS.DB", "SText", TReadCase::Strings},
+                                           TReadCase{"LANXT.DB", "TType", TReadCase::Walk},
+                                           TReadCase{"LANXC.DB", "CHint", TReadCase::Walk},
+                                           TReadCase{"LANXE.DB", "TimePMString", TReadCase::Locale}),
+                         [](const auto& info) { return std::string(info.param.Column); });
+
 }  // namespace
