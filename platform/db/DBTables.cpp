@@ -80,13 +80,18 @@ struct TStmtUse {
     TStmtUse& operator=(const TStmtUse&) = delete;
 };
 
+bool IsLocked(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+
+[[noreturn]] void FailLocked(int rc, const std::string& table, const std::string& operation) {
+    throw EDBEngineError(Format("Tabelle '%s': %s nicht möglich, die Datenbank ist von einem anderen "
+                                "Benutzer gesperrt", {table, operation}), rc);
+}
+
 [[noreturn]] void Fail(sqlite3* db, int rc, const std::string& table, const std::string& operation) {
     const int primary = rc & 0xFF;
     if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_ROWID)
         throw EDBEngineError("Schlüsselverletzung", rc);
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        throw EDBEngineError(Format("Tabelle '%s': %s nicht möglich, die Datenbank ist von einem anderen "
-                                    "Benutzer gesperrt", {table, operation}), rc);
+    if (IsLocked(rc)) FailLocked(rc, table, operation);
     if (primary == SQLITE_READONLY)
         throw EDBEngineError(Format("Tabelle '%s': %s nicht möglich, die Datenbank ist schreibgeschützt",
                                     {table, operation}), rc);
@@ -659,7 +664,14 @@ void TTable::InternalOpen() {
         throw EDatabaseError(Format("Ungültiger Tabellentyp %d für Tabelle '%s'",
                                     {IntToStr(static_cast<int>(FTableType)), FTableName}));
     if (FTableName.empty()) throw EDatabaseError("Kein Tabellenname angegeben");
-    OpenDatabase();
+    try {
+        OpenDatabase();
+    } catch (const EDBEngineError& e) {
+        // Another connection keeps readers out: this table cannot be opened
+        // now, as any other operation on it could not.
+        if (IsLocked(e.ErrorCode())) FailLocked(e.ErrorCode(), FTableName, "Öffnen");
+        throw;
+    }
     sqlite3* db = Connection()->Handle();
     auto cursor = std::make_unique<TCursor>(db, FTableName);
     TCursor& c = *cursor;

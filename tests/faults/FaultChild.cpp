@@ -5,11 +5,12 @@
 //       the result code, or the error's class and message, to stdout. Exit
 //       code: 0 imported, 1 the import returned -255, 2 the database was
 //       locked (the busy error), 3 any other error.
-//   lanx-fault-child lock DB [JOURNAL_MODE]
+//   lanx-fault-child lock DB [JOURNAL_MODE [exclusive]]
 //       holds a write transaction on DB, with one new row in "LANXN.DB",
 //       writes "locked" to stdout once it holds it, and rolls it back when
 //       its standard input ends. With JOURNAL_MODE ("delete", "wal") it
-//       puts the database into that journal mode first.
+//       puts the database into that journal mode first; with "exclusive"
+//       the transaction keeps readers out too (in the rollback journal).
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -42,12 +43,13 @@ int Import(const std::string& db, const std::string& file, int busyMs) {
     }
 }
 
-int Lock(const std::string& db, const std::string& journalMode) {
+int Lock(const std::string& db, const std::string& journalMode, bool exclusive) {
     sqlite3* handle = nullptr;
-    const std::string mode = journalMode.empty() ? "" : "PRAGMA journal_mode=" + journalMode + ";";
+    const std::string sql = (journalMode.empty() ? "" : "PRAGMA journal_mode=" + journalMode + ";") +
+                            (exclusive ? "BEGIN EXCLUSIVE;" : "BEGIN IMMEDIATE;") +
+                            R"(INSERT INTO "LANXN.DB" ("NName") VALUES ('held by the child');)";
     if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-        sqlite3_exec(handle, (mode + R"(BEGIN IMMEDIATE; INSERT INTO "LANXN.DB" ("NName") VALUES ('held by the child');)").c_str(),
-                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::cout << "failed: " << sqlite3_errmsg(handle) << std::endl;
         sqlite3_close_v2(handle);
         return 3;
@@ -66,7 +68,8 @@ int Lock(const std::string& db, const std::string& journalMode) {
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "import" && (argc == 4 || argc == 5)) return Import(argv[2], argv[3], argc == 5 ? std::stoi(argv[4]) : -1);
-    if (command == "lock" && (argc == 3 || argc == 4)) return Lock(argv[2], argc == 4 ? argv[3] : "");
-    std::cerr << "usage: lanx-fault-child import DB FILE [BUSY_MS] | lock DB [JOURNAL_MODE]\n";
+    if (command == "lock" && argc >= 3 && argc <= 5)
+        return Lock(argv[2], argc >= 4 ? argv[3] : "", argc == 5 && std::string(argv[4]) == "exclusive");
+    std::cerr << "usage: lanx-fault-child import DB FILE [BUSY_MS] | lock DB [JOURNAL_MODE [exclusive]]\n";
     return 64;
 }

@@ -18,6 +18,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// A busy timeout of 100 ms for the life of the object: a locked database
+// fails soon.
+struct TShortBusyTimeout {
+    int Saved = BusyTimeout();
+    TShortBusyTimeout() { SetBusyTimeout(100); }
+    ~TShortBusyTimeout() { SetBusyTimeout(Saved); }
+};
+
 // One operation of the component, with what it writes first.
 struct TOperation {
     const char* Name;
@@ -260,12 +268,7 @@ class Locked : public DatabaseFaults, public ::testing::WithParamInterface<const
 TEST_P(Locked, ReadsGoOnWritesRaiseTheBusyErrorAndNothingIsLostAfterwards) {
     TChild locker({"lock", Db, GetParam()});
     ASSERT_EQ(locker.ReadLine(), "locked");
-    const int saved = BusyTimeout();
-    SetBusyTimeout(100);
-    struct TRestore {
-        int Ms;
-        ~TRestore() { SetBusyTimeout(Ms); }
-    } restore{saved};
+    const TShortBusyTimeout shortWait;
 
     TTestLANX& c = Fresh(Db);
     for (const TOperation& op : Operations()) {
@@ -313,6 +316,27 @@ TEST_P(Locked, ReadsGoOnWritesRaiseTheBusyErrorAndNothingIsLostAfterwards) {
 
 INSTANTIATE_TEST_SUITE_P(JournalModes, Locked, ::testing::Values("wal", "delete"),
                          [](const auto& info) { return std::string(info.param); });
+
+// A transaction that keeps readers out as well (an exclusive one in the
+// rollback journal): every operation, the opening of the tables first,
+// gives the busy error naming the table; once it ends, all works and
+// nothing is lost.
+TEST_F(DatabaseFaults, LockedForReadingToo) {
+    TChild locker({"lock", Db, "delete", "exclusive"});
+    ASSERT_EQ(locker.ReadLine(), "locked");
+    const TShortBusyTimeout shortWait;
+
+    ExpectEveryOperationFails(Fresh(Db), "exclusive", [](const std::string& message) {
+        EXPECT_EQ(message, "Tabelle 'LANXL.DB': Öffnen nicht möglich, die Datenbank ist von einem anderen Benutzer "
+                           "gesperrt");
+    });
+    locker.CloseInput();
+    ASSERT_EQ(locker.Wait(), 0);
+    EXPECT_EQ(AllRows(Db), Before);
+    TTestLANX& c = Fresh(Db);
+    EXPECT_EQ(c.GetString(1), "Welcome to the demonstration.");
+    EXPECT_EQ(c.AddName("Label1"), 0);
+}
 
 // ---------------------------------------------------------------------------
 
