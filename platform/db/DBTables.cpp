@@ -949,29 +949,20 @@ void TTable::MasterChanged() {
     First();
 }
 
-bool TTable::InternalFirst() {
-    TCursor& c = *FCursor;
-    if (c.Empty) return false;
-    sqlite3_stmt* s = c.Use(c.First, "Navigation");
-    c.BindWhere(s);
-    int64_t row;
-    std::vector<TDBValue> values;
-    if (!c.ReadRow(s, row, values, "Navigation")) return false;
-    SetRow(row, std::move(values));
-    FCursor->Inside = true;
-    return true;
-}
+bool TTable::InternalFirst() { return MoveToEnd(false); }
 
-bool TTable::InternalLast() {
+bool TTable::InternalLast() { return MoveToEnd(true); }
+
+bool TTable::MoveToEnd(bool last) {
     TCursor& c = *FCursor;
     if (c.Empty) return false;
-    sqlite3_stmt* s = c.Use(c.Last, "Navigation");
+    sqlite3_stmt* s = c.Use(last ? c.Last : c.First, "Navigation");
     c.BindWhere(s);
     int64_t row;
     std::vector<TDBValue> values;
     if (!c.ReadRow(s, row, values, "Navigation")) return false;
     SetRow(row, std::move(values));
-    FCursor->Inside = true;
+    c.Inside = true;
     return true;
 }
 
