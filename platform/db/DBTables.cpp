@@ -230,7 +230,7 @@ namespace {
 int OpenChecked(const std::string& name, int flags, sqlite3*& db) {
     if (db) sqlite3_close_v2(db);
     db = nullptr;
-    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, gBusyTimeout);
