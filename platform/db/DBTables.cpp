@@ -235,7 +235,7 @@ namespace {
 int OpenChecked(const std::string& name, int flags, sqlite3*& db) {
     if (db) sqlite3_close_v2(db);
     db = nullptr;
-    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, gBusyTimeout);
@@ -972,29 +972,20 @@ void TTable::MasterChanged() {
     First();
 }
 
-bool TTable::InternalFirst() {
-    TCursor& c = *FCursor;
-    if (c.Empty) return false;
-    sqlite3_stmt* s = c.Use(c.First, "Navigation");
-    c.BindWhere(s);
-    int64_t row;
-    std::vector<TDBValue> values;
-    if (!c.ReadRow(s, row, values, "Navigation")) return false;
-    SetRow(row, std::move(values));
-    FCursor->Inside = true;
-    return true;
-}
+bool TTable::InternalFirst() { return MoveToEnd(false); }
 
-bool TTable::InternalLast() {
+bool TTable::InternalLast() { return MoveToEnd(true); }
+
+bool TTable::MoveToEnd(bool last) {
     TCursor& c = *FCursor;
     if (c.Empty) return false;
-    sqlite3_stmt* s = c.Use(c.Last, "Navigation");
+    sqlite3_stmt* s = c.Use(last ? c.Last : c.First, "Navigation");
     c.BindWhere(s);
     int64_t row;
     std::vector<TDBValue> values;
     if (!c.ReadRow(s, row, values, "Navigation")) return false;
     SetRow(row, std::move(values));
-    FCursor->Inside = true;
+    c.Inside = true;
     return true;
 }
 

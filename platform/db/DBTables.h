@@ -153,6 +153,8 @@ protected:
     void InternalClose() override;
     bool InternalFirst() override;
     bool InternalLast() override;
+    // To the first or the last row of the current order and filter.
+    bool MoveToEnd(bool last);
     bool InternalNext() override;
     bool InternalPrior() override;
     bool InternalRefresh() override;
