@@ -350,6 +350,36 @@ TReadTransaction::~TReadTransaction() {
 }
 
 // ---------------------------------------------------------------------------
+// TWriteTransaction
+
+TWriteTransaction::TWriteTransaction(TTable& table, std::string operation)
+    : FConnection(table.FConnection), FTable(table.TableName()), FOperation(std::move(operation)) {
+    table.CheckActive();
+    sqlite3* db = FConnection->Handle();
+    if (!table.CanModify() || !sqlite3_get_autocommit(db)) return;
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail(db, sqlite3_extended_errcode(db), FTable, FOperation);
+    FStarted = true;
+}
+
+TWriteTransaction::~TWriteTransaction() {
+    if (FStarted) sqlite3_exec(FConnection->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TWriteTransaction::Commit() {
+    if (!FStarted) return;
+    sqlite3* db = FConnection->Handle();
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        FStarted = false;
+        return;
+    }
+    const int rc = sqlite3_extended_errcode(db);
+    // A failed commit may leave the transaction open: it goes with the object.
+    if (sqlite3_get_autocommit(db)) FStarted = false;
+    Fail(db, rc, FTable, FOperation);
+}
+
+// ---------------------------------------------------------------------------
 // TDBDataSet
 
 LANX_REGISTER(TDBDataSet, TDataSet, b) {}

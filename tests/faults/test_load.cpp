@@ -15,6 +15,29 @@ using Lines = std::vector<std::string>;
 
 class Load : public LanxTest {};
 
+// No language, type, name or settings row stands twice: the component
+// keeps them unique, also when two processes add the same one at once.
+void ExpectEachRowOnce(const std::string& db) {
+    for (const char* sql : {R"(SELECT "LDisplay" FROM "LANXL.DB" GROUP BY "LDisplay" COLLATE NOCASE HAVING count(*) > 1)",
+                            R"(SELECT "TName" FROM "LANXT.DB" GROUP BY "TName" HAVING count(*) > 1)",
+                            R"(SELECT "NName" FROM "LANXN.DB" GROUP BY "NName" HAVING count(*) > 1)",
+                            R"(SELECT "LID" FROM "LANXE.DB" GROUP BY "LID" HAVING count(*) > 1)"})
+        EXPECT_EQ(Query(db, sql), Lines{}) << sql;
+}
+
+// Two processes import into the database at the same time: both end with
+// 0, the database is whole and holds each row once.
+void ImportAtOnce(const std::string& db, const std::string& first, const std::string& second) {
+    TChild a({"import", db, first, "30000"});
+    TChild b({"import", db, second, "30000"});
+    EXPECT_EQ(a.ReadLine(), "0");
+    EXPECT_EQ(b.ReadLine(), "0");
+    EXPECT_EQ(a.Wait(), 0);
+    EXPECT_EQ(b.Wait(), 0);
+    EXPECT_EQ(Query(db, "PRAGMA integrity_check"), Lines{"ok"});
+    ExpectEachRowOnce(db);
+}
+
 // 50 forms, each with a label, a button and its own component, on one
 // database with two languages; each component translates its form 1,000
 // times, the languages taking turns, while one of them changes a caption
@@ -87,8 +110,9 @@ TEST_F(Load, FiftyComponentsTranslateTheirFormsAThousandTimesEach) {
 
 // Two processes import one language each into the same database at once.
 // The files share most types and component names, so both add the same
-// rows at the same time. Both imports end without error, and each
-// language exports again exactly what its file holds.
+// rows at the same time. Both imports end without error, each of those
+// rows stands once, and each language exports again exactly what its file
+// holds.
 TEST_F(Load, TwoProcessesImportingAtOnceLoseNoRow) {
     std::vector<std::string> shared;
     for (int n = 0; n < 30; ++n) shared.push_back("Shared" + std::to_string(n));
@@ -104,25 +128,7 @@ TEST_F(Load, TwoProcessesImportingAtOnceLoseNoRow) {
     const std::string paths[2] = {Dir.File("alpha.ini"), Dir.File("beta.ini")};
     for (int f = 0; f < 2; ++f) WriteFile(paths[f], files[f].Text());
 
-    {
-        TChild alpha({"import", Db, paths[0], "30000"});
-        TChild beta({"import", Db, paths[1], "30000"});
-        EXPECT_EQ(alpha.ReadLine(), "0");
-        EXPECT_EQ(beta.ReadLine(), "0");
-        EXPECT_EQ(alpha.Wait(), 0);
-        EXPECT_EQ(beta.Wait(), 0);
-    }
-
-    EXPECT_EQ(Query(Db, "PRAGMA integrity_check"), Lines{"ok"});
-    // Every caption row refers to the type and name rows that the lookups
-    // find (of two rows added for one name at the same moment, the first).
-    EXPECT_EQ(Query(Db, R"(SELECT count(*) FROM "LANXC.DB" C
-                           WHERE C."TID" <> (SELECT min(T2."TID") FROM "LANXT.DB" T JOIN "LANXT.DB" T2
-                                             USING ("TName") WHERE T."TID" = C."TID")
-                              OR C."NID" <> (SELECT min(N2."NID") FROM "LANXN.DB" N JOIN "LANXN.DB" N2
-                                             USING ("NName") WHERE N."NID" = C."NID")
-                              OR C."TID" IS NULL OR C."NID" IS NULL)"),
-              Lines{"0"});
+    ImportAtOnce(Db, paths[0], paths[1]);
 
     TComponent owner(nullptr);
     TTestLANX* c = NewComponent(&owner);
@@ -142,6 +148,37 @@ TEST_F(Load, TwoProcessesImportingAtOnceLoseNoRow) {
         const Lines imported = entries(files[f].Text()), exported = entries(ReadFile(out));
         EXPECT_EQ(exported.size(), imported.size());
         EXPECT_EQ(exported, imported);
+    }
+}
+
+// Two processes import the same file at once, a few times over: each row
+// the file gives is stored once, both imports end without error, and the
+// tables hold what one import alone gives.
+TEST_F(Load, TwoProcessesImportingTheSameFileAtOnceStoreEachRowOnce) {
+    std::string text = LargeLanguageFile("Gleich", "gl_GL").Text();
+    text.replace(0, std::string("[Lang]\n").size(), "[Lang]\nAlpha=al_AL\nBeta=be_BE\nGamma=ga_GA\n");
+    const std::string file = Dir.File("same.ini");
+    WriteFile(file, text);
+    const std::string alone = Dir.File("alone.db");
+    CreateTranslationTables(alone, ".DB");
+    {
+        TComponent owner(nullptr);
+        TTestLANX* c = NewComponent(&owner);
+        c->SetDatabaseName(alone);
+        ASSERT_EQ(c->ImportFromFile(file), 0);
+    }
+    auto sorted = [](Lines rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    const Lines expected = sorted(Written(alone));
+
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string db = Dir.File("same" + std::to_string(round) + ".db");
+        CreateTranslationTables(db, ".DB");
+        ImportAtOnce(db, file, file);
+        EXPECT_EQ(sorted(Written(db)), expected);
     }
 }
 
