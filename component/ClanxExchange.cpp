@@ -163,6 +163,11 @@ int16_t TLANX::ImportFromFile(const std::string& sFileName) {
             // A failure half-way leaves no pending row behind to be posted
             // by a later operation.
             clanx::TCancelPendingEdit cancelOnError(*FSettingsTable);
+            // The language's settings row as it stands now, edited or added
+            // under a write transaction: another process that writes it at
+            // the same time does not make it stand twice.
+            TWriteTransaction write(*FSettingsTable, "Ändern");
+            if (!FLangTable->FindKey({display})) return -255;
             FSettingsTable->Edit();
             FSettingsTable->Fields(0)->SetAsInteger(FLangTable->FieldByName("LID")->AsInteger());
             for (int i = 1; i <= 18; ++i) {
@@ -173,6 +178,7 @@ int16_t TLANX::ImportFromFile(const std::string& sFileName) {
                     FSettingsTable->Fields(i)->SetAsString(ShortText(ini.ReadString(section, column.Key, column.TextDefault)));
             }
             FSettingsTable->Post();
+            write.Commit();
         } catch (const EDatabaseError&) {
             return -255;
         }

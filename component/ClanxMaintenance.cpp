@@ -3,6 +3,11 @@
 // A write that the database refuses raises out of the operation; the table
 // is put back into browse state first, so that the refused row is neither
 // posted by the next operation that moves the table nor blocks it.
+//
+// Other processes may add rows to the same tables at the same time (two
+// imports of one file, say): a row that a search did not find is searched
+// for again and appended under one write transaction, so that it is stored
+// once, and the second process finds it instead of adding it again.
 #include "Clanx.h"
 #include "ClanxInternal.h"
 
@@ -18,6 +23,19 @@ void Append(TTable& table, std::initializer_list<TVarRec> values) {
     table.AppendRecord(values);
 }
 
+// Whether `found` (a search for the row's key on the table) finds the row;
+// when it does not, the row is appended, the search and the append again
+// under a write transaction. The table then stands on the row found.
+template <class Search>
+bool FoundOrAppended(TTable& table, const Search& found, std::initializer_list<TVarRec> values) {
+    if (found()) return true;
+    TWriteTransaction write(table, "Einfügen");
+    if (found()) return true;
+    Append(table, values);
+    write.Commit();
+    return false;
+}
+
 // Edits the current row: each named field gets its text.
 void Replace(TTable& table, std::initializer_list<std::pair<const char*, const std::string*>> values) {
     TCancelPendingEdit cancelOnError(table);
@@ -31,25 +49,22 @@ void Replace(TTable& table, std::initializer_list<std::pair<const char*, const s
 int16_t TLANX::AddLanguage(const std::string& sLang, const std::string& sRegion, const std::string& sDisplay) {
     if (!OpenTables()) return -255;
     const std::string display = ShortText(sDisplay);
-    if (FLangTable->FindKey({display})) return -1;
-    Append(*FLangTable, {0, ShortText(sLang), ShortText(sRegion), display});
-    return 0;
+    const auto found = [&] { return FLangTable->FindKey({display}); };
+    return FoundOrAppended(*FLangTable, found, {0, ShortText(sLang), ShortText(sRegion), display}) ? -1 : 0;
 }
 
 int16_t TLANX::AddType(const std::string& sTypeName, int16_t iTypeCode) {
     if (!OpenTables()) return -255;
     const std::string typeName = ShortText(sTypeName);
-    if (FTypeTable->FindKey({typeName})) return -2;
-    Append(*FTypeTable, {0, typeName, static_cast<int32_t>(iTypeCode)});
-    return 0;
+    const auto found = [&] { return FTypeTable->FindKey({typeName}); };
+    return FoundOrAppended(*FTypeTable, found, {0, typeName, static_cast<int32_t>(iTypeCode)}) ? -2 : 0;
 }
 
 int16_t TLANX::AddName(const std::string& sCompName) {
     if (!OpenTables()) return -255;
     const std::string compName = ShortText(sCompName);
-    if (FNameTable->FindKey({compName})) return -3;
-    Append(*FNameTable, {0, compName});
-    return 0;
+    const auto found = [&] { return FNameTable->FindKey({compName}); };
+    return FoundOrAppended(*FNameTable, found, {0, compName}) ? -3 : 0;
 }
 
 int16_t TLANX::AddString(int32_t iNumber, const std::string& sDisplay, const std::string& sMessage, bool bOverwrite) {
@@ -57,12 +72,11 @@ int16_t TLANX::AddString(int32_t iNumber, const std::string& sDisplay, const std
     if (!FLangTable->FindKey({ShortText(sDisplay)})) return -4;
     const int32_t lid = FLangTable->FieldByName("LID")->AsInteger();
     const std::string message = ShortText(sMessage);
-    if (FStringTable->FindKey({lid, iNumber})) {
+    const auto found = [&] { return FStringTable->FindKey({lid, iNumber}); };
+    if (FoundOrAppended(*FStringTable, found, {lid, iNumber, message})) {
         if (!bOverwrite) return -7;
         Replace(*FStringTable, {{"SText", &message}});
-        return 0;
     }
-    Append(*FStringTable, {lid, iNumber, message});
     return 0;
 }
 
@@ -77,12 +91,11 @@ int16_t TLANX::AddCaption(const std::string& sDisplay, const std::string& sTypeN
     const int32_t nid = FNameTable->FieldByName("NID")->AsInteger();
     const std::string caption = ShortText(sCaptionText);
     const std::string hint = ShortText(sHintText);
-    if (FCaptionTable->FindKey({lid, tid, nid})) {
+    const auto found = [&] { return FCaptionTable->FindKey({lid, tid, nid}); };
+    if (FoundOrAppended(*FCaptionTable, found, {lid, tid, nid, caption, hint})) {
         if (!bOverwrite) return -8;
         Replace(*FCaptionTable, {{"CCaption", &caption}, {"CHint", &hint}});
-        return 0;
     }
-    Append(*FCaptionTable, {lid, tid, nid, caption, hint});
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test: once in a
-# normal build, once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build, once more with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then the fuzz harnesses run for FUZZ_SECONDS (default 60) each.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -17,5 +18,7 @@ cmake --build build-asan -j"$JOBS"
   ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --output-on-failure -j"$JOBS")
+
+./scripts/fuzz.sh
 
 echo "All tests passed."

@@ -80,13 +80,18 @@ struct TStmtUse {
     TStmtUse& operator=(const TStmtUse&) = delete;
 };
 
+bool IsLocked(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+
+[[noreturn]] void FailLocked(int rc, const std::string& table, const std::string& operation) {
+    throw EDBEngineError(Format("Tabelle '%s': %s nicht möglich, die Datenbank ist von einem anderen "
+                                "Benutzer gesperrt", {table, operation}), rc);
+}
+
 [[noreturn]] void Fail(sqlite3* db, int rc, const std::string& table, const std::string& operation) {
     const int primary = rc & 0xFF;
     if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_ROWID)
         throw EDBEngineError("Schlüsselverletzung", rc);
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        throw EDBEngineError(Format("Tabelle '%s': %s nicht möglich, die Datenbank ist von einem anderen "
-                                    "Benutzer gesperrt", {table, operation}), rc);
+    if (IsLocked(rc)) FailLocked(rc, table, operation);
     if (primary == SQLITE_READONLY)
         throw EDBEngineError(Format("Tabelle '%s': %s nicht möglich, die Datenbank ist schreibgeschützt",
                                     {table, operation}), rc);
@@ -300,6 +305,17 @@ std::shared_ptr<TDatabaseConnection> TDatabaseConnection::Acquire(const std::str
     if ((rc & 0xFF) == SQLITE_CANTOPEN && access(resolved.c_str(), W_OK) != 0) {
         // A WAL database on read-only media: it cannot be opened the usual
         // way (its -shm file cannot be made); nobody can change it there.
+        // Opened as immutable it is read without its log, so a log that
+        // holds frames (more than its 32-byte header) would go unread: the
+        // rows committed since the last checkpoint would be missing.
+        struct stat log {};
+        if (stat((resolved + "-wal").c_str(), &log) == 0 && log.st_size > 32) {
+            sqlite3_close_v2(db);
+            throw EDBEngineError(Format("Datenbank '%s' kann nicht geöffnet werden: ihr Protokoll '%s-wal' ist auf "
+                                        "dem schreibgeschützten Datenträger nicht lesbar",
+                                        {path, path}),
+                                 rc);
+        }
         rc = OpenChecked("file:" + UriPath(resolved) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
     }
     if (rc != SQLITE_OK) {
@@ -331,6 +347,36 @@ TReadTransaction::~TReadTransaction() {
     if (!FStarted || sqlite3_get_autocommit(db)) return;
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// TWriteTransaction
+
+TWriteTransaction::TWriteTransaction(TTable& table, std::string operation)
+    : FConnection(table.FConnection), FTable(table.TableName()), FOperation(std::move(operation)) {
+    table.CheckActive();
+    sqlite3* db = FConnection->Handle();
+    if (!table.CanModify() || !sqlite3_get_autocommit(db)) return;
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail(db, sqlite3_extended_errcode(db), FTable, FOperation);
+    FStarted = true;
+}
+
+TWriteTransaction::~TWriteTransaction() {
+    if (FStarted) sqlite3_exec(FConnection->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TWriteTransaction::Commit() {
+    if (!FStarted) return;
+    sqlite3* db = FConnection->Handle();
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        FStarted = false;
+        return;
+    }
+    const int rc = sqlite3_extended_errcode(db);
+    // A failed commit may leave the transaction open: it goes with the object.
+    if (sqlite3_get_autocommit(db)) FStarted = false;
+    Fail(db, rc, FTable, FOperation);
 }
 
 // ---------------------------------------------------------------------------
@@ -648,7 +694,14 @@ void TTable::InternalOpen() {
         throw EDatabaseError(Format("Ungültiger Tabellentyp %d für Tabelle '%s'",
                                     {IntToStr(static_cast<int>(FTableType)), FTableName}));
     if (FTableName.empty()) throw EDatabaseError("Kein Tabellenname angegeben");
-    OpenDatabase();
+    try {
+        OpenDatabase();
+    } catch (const EDBEngineError& e) {
+        // Another connection keeps readers out: this table cannot be opened
+        // now, as any other operation on it could not.
+        if (IsLocked(e.ErrorCode())) FailLocked(e.ErrorCode(), FTableName, "Öffnen");
+        throw;
+    }
     sqlite3* db = Connection()->Handle();
     auto cursor = std::make_unique<TCursor>(db, FTableName);
     TCursor& c = *cursor;

@@ -75,6 +75,7 @@ protected:
 
 private:
     friend class TReadTransaction;
+    friend class TWriteTransaction;
     std::string FDatabaseName;
     std::shared_ptr<TDatabaseConnection> FConnection;
 };
@@ -95,6 +96,35 @@ public:
 
 private:
     std::shared_ptr<TDatabaseConnection> FConnection;
+    bool FStarted = false;
+};
+
+class TTable;
+
+// One write transaction on the database of an open table, from construction
+// to Commit(): no other connection writes in between, so that what a search
+// inside it finds stays true until what follows it is committed (a row
+// looked for and then added is not added by another process meanwhile).
+// The construction waits for a database that another connection holds
+// locked up to the busy timeout and then raises the busy error with the
+// table and the operation given. Without Commit() the transaction is rolled
+// back when the object goes. Inside a transaction that is already running,
+// and on a table that cannot be changed (whose writes raise their own
+// error), it does nothing.
+class TWriteTransaction {
+public:
+    TWriteTransaction(TTable& table, std::string operation);
+    ~TWriteTransaction();
+    TWriteTransaction(const TWriteTransaction&) = delete;
+    TWriteTransaction& operator=(const TWriteTransaction&) = delete;
+    // Raises the engine's error (naming the table) when the commit fails;
+    // the transaction is then rolled back.
+    void Commit();
+
+private:
+    std::shared_ptr<TDatabaseConnection> FConnection;
+    std::string FTable;
+    std::string FOperation;
     bool FStarted = false;
 };
 

@@ -234,6 +234,11 @@ private:
 // ---------------------------------------------------------------------------
 // Parser
 
+// How deep objects nest, the form counting as the first level. Real forms
+// hold a few levels; the limit keeps a description that nests without end
+// from running the reader out of stack.
+constexpr int kMaxNesting = 256;
+
 class TParser {
 public:
     explicit TParser(std::string_view text) : FLex(text) {}
@@ -242,7 +247,7 @@ public:
         const TToken& first = FLex.Peek();
         if (first.Kind == TToken::End) throw TSyntaxError{first.Line, "", "", "Die Beschreibung ist leer"};
         TToken cls = FLex.Take();
-        auto root = ParseObject(std::move(cls));
+        auto root = ParseObject(std::move(cls), 1);
         const TToken& rest = FLex.Peek();
         if (rest.Kind != TToken::End) {
             if (rest.Kind == TToken::Symbol && rest.Text == "}")
@@ -260,8 +265,8 @@ private:
 
     bool IsSymbol(const TToken& t, char c) const { return t.Kind == TToken::Symbol && t.Text[0] == c; }
 
-    // After the class name: name '{' items '}'.
-    std::unique_ptr<TObjectNode> ParseObject(TToken cls) {
+    // After the class name: name '{' items '}'; depth is the object's level.
+    std::unique_ptr<TObjectNode> ParseObject(TToken cls, int depth) {
         auto node = std::make_unique<TObjectNode>();
         node->Line = cls.Line;
         if (cls.Kind != TToken::Word || !IsIdentifier(cls.Text)) Fail(cls.Line, "", "", "Klassenname erwartet");
@@ -270,6 +275,9 @@ private:
         if (name.Kind != TToken::Word || !IsIdentifier(name.Text))
             Fail(name.Line, "", "", Format("Komponentenname nach %s erwartet", {cls.Text}));
         node->Name = name.Text;
+        if (depth > kMaxNesting)
+            Fail(cls.Line, node->Name, "",
+                 Format("Objekte zu tief verschachtelt (höchstens %d Ebenen)", {IntToStr(kMaxNesting)}));
         TToken open = FLex.Take();
         if (!IsSymbol(open, '{')) Fail(open.Line, node->Name, "", "'{' erwartet");
         while (true) {
@@ -290,7 +298,7 @@ private:
                 prop.Value = ParseValue(node->Name, prop.Path);
                 node->Items.emplace_back(std::move(prop));
             } else {
-                node->Items.emplace_back(ParseObject(std::move(t)));
+                node->Items.emplace_back(ParseObject(std::move(t), depth + 1));
             }
         }
     }
