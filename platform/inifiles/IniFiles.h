@@ -46,8 +46,9 @@ public:
     // Reads never fail: a missing file, section or key gives the default.
     // A value is read as it stands after the "=", cut to 255 characters.
     std::string ReadString(const std::string& section, const std::string& ident, const std::string& def);
-    // Decimal, or hexadecimal after "0x" (either case); the default for a
-    // missing key or a value that is no 32-bit integer.
+    // The value, blanks around it left out, as TryProfileStrToInt reads it:
+    // decimal with an optional sign, or hexadecimal after "0x" (either case);
+    // the default for a missing key and for any other value ("$10", "abc").
     int32_t ReadInteger(const std::string& section, const std::string& ident, int32_t def);
     // An integer, any value other than 0 is true; the default otherwise.
     bool ReadBool(const std::string& section, const std::string& ident, bool def);

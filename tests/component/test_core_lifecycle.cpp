@@ -208,6 +208,7 @@ TEST_F(CoreLifecycle, DebugModeIsAnyIntegerOtherThanZero) {
         {"DebugMode=1", true},   {"DebugMode=-1", true},  {"DebugMode=0x10", true}, {"DebugMode=0X10", true},
         {"DebugMode=2", true},   {"DebugMode=0", false},  {"DebugMode=", false},    {"", false},
         {"DebugMode=yes", false}, {"DebugMode=true", false}, {"DebugMode=0x0", false},
+        {"DebugMode=$10", false}, {"DebugMode=$1", false},  {"DebugMode=-0x10", false},
     };
     std::string ini;
     for (size_t i = 0; i < std::size(cases); ++i)

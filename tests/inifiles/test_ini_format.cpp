@@ -163,20 +163,22 @@ TEST_F(IniValues, IntegersAndBooleans) {
     const std::string path = PathOf("num.ini");
     Spit(path,
          "[N]\ndec=12\nneg=-7\nhex=0x1F\nHEX=0X1f\nblank= 5\nword=abc\nempty=\nbig=99999999999\nbare=0x\n"
-         "zero=0\nminus=-1\nsixteen=0x10\n");
+         "zero=0\nminus=-1\nsixteen=0x10\ndollar=$10\ndollarOne=$1\nsignedHex=-0x10\ntrailing=5 \t\n");
     TIniFile ini(path);
     const struct {
         const char* key;
         int32_t expected;  // with default 42
     } ints[] = {{"dec", 12},  {"neg", -7},   {"hex", 31},  {"HEX", 31},  {"blank", 5},  {"word", 42},
-                {"empty", 42}, {"big", 42},  {"bare", 42}, {"missing", 42}, {"sixteen", 16}};
+                {"empty", 42}, {"big", 42},  {"bare", 42}, {"missing", 42}, {"sixteen", 16},
+                {"dollar", 42}, {"dollarOne", 42}, {"signedHex", 42}, {"trailing", 5}};
     for (const auto& c : ints) EXPECT_EQ(ini.ReadInteger("N", c.key, 42), c.expected) << c.key;
 
     const struct {
         const char* key;
         bool ifDefaultFalse, ifDefaultTrue;
     } bools[] = {{"dec", true, true},   {"minus", true, true},  {"sixteen", true, true}, {"zero", false, false},
-                 {"empty", false, true}, {"word", false, true}, {"missing", false, true}};
+                 {"empty", false, true}, {"word", false, true}, {"missing", false, true},
+                 {"dollar", false, true}, {"dollarOne", false, true}};
     for (const auto& c : bools) {
         EXPECT_EQ(ini.ReadBool("N", c.key, false), c.ifDefaultFalse) << c.key;
         EXPECT_EQ(ini.ReadBool("N", c.key, true), c.ifDefaultTrue) << c.key;
