@@ -79,7 +79,7 @@ private:
 extern TShortString<7> CurrencyString;
 extern uint8_t CurrencyFormat;      // 0..3: "$1", "1$", "$ 1", "1 $"
 extern uint8_t NegCurrFormat;       // 0..15, see FloatToStrF
-extern char32_t ThousandSeparator;  // one character (code point); 0 allowed
+extern char32_t ThousandSeparator;  // one character (code point); 0: none (see below)
 extern char32_t DecimalSeparator;
 extern uint8_t CurrencyDecimals;
 extern char32_t DateSeparator;
@@ -109,6 +109,11 @@ void LoadLocaleFormatSettings();
 // "PM", "h:nn AMPM", "h:nn:ss AMPM", Jan..Dec, January..December, Sun..Sat,
 // Sunday..Saturday.
 void LoadDefaultFormatSettings();
+
+// Formatted text never holds a NUL byte: a separator of code 0 stands for no
+// character and is left out (every digit stays: "#,##0.00" formats
+// 1234567.5 as "123456750"), and so is every NUL byte of a format or of a
+// text variable.
 
 // ---------------------------------------------------------------------------
 // Dates and times as text
