@@ -4,7 +4,9 @@
 // it in memory, so what one object has written is read at once by another.
 // The first write through an object writes the file at once; later writes
 // are held in the image and written when the object is released or by
-// UpdateFile(). See README.md beside this file for the file format, where a
+// UpdateFile(). A write goes out with every change held for the file; when
+// the system refuses it, those changes are dropped and the image is again
+// what the file holds. See README.md beside this file for the file format, where a
 // bare file name is found, and how a file changed by another process is
 // followed.
 #pragma once
@@ -37,7 +39,7 @@ class TIniFile : public TObject {
 public:
     // Opens nothing and never fails; the file is created by the first write.
     explicit TIniFile(const std::string& fileName);
-    // Writes what is pending; a failure keeps it pending and is not reported.
+    // Writes what is pending; a refused write drops it and is not reported.
     ~TIniFile() override;
 
     // The name as given.
@@ -55,7 +57,7 @@ public:
 
     // Raise EIniFileException for a key, value or section name the file
     // cannot hold (nothing is written), and, on the first write through this
-    // object, when the file cannot be written.
+    // object, when the file cannot be written (the change is dropped).
     void WriteString(const std::string& section, const std::string& ident, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& ident, int32_t value);
     void WriteBool(const std::string& section, const std::string& ident, bool value);
@@ -71,8 +73,8 @@ public:
     void DeleteKey(const std::string& section, const std::string& ident);
     void EraseSection(const std::string& section);
 
-    // Writes pending changes now; raises EIniFileException on failure and
-    // keeps them pending.
+    // Writes pending changes now; when the write is refused, raises
+    // EIniFileException and drops them (the file stays as it was).
     void UpdateFile();
 
 private:
