@@ -112,9 +112,13 @@ std::string SwapCase(std::string s) {
 // spells it, or in swapped case), a new key in an existing section, or a
 // new section; with a value of one of several shapes.
 TEntry ChooseWrite(const std::vector<TEntry>& entries, uint64_t h) {
+    // Values with blanks or quotes at their edges are written between quotes
+    // and must read back as they are.
     static const std::vector<std::string> values = {
         "", "plain", " blanks around ", "a=b=c", "[not a section]", ";not a comment", "tab\there",
-        "gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", std::string(300, 'x') + "\xC3\xA4", "trailing cr\r"};
+        "gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", std::string(300, 'x') + "\xC3\xA4", "trailing cr\r", " ", "\t",
+        "\"", "\"\"", "'single'", "\"double\"", "\"one edge", "edge'", " \"both\" ", "'mixed\"",
+        " " + std::string(300, 'q') + " "};
     TEntry w;
     w.Value = values[(h >> 8) % values.size()];
     const uint64_t pick = h >> 16;
@@ -204,6 +208,10 @@ void FuzzIniFile(std::string_view input) {
         for (size_t i = 0; i < written.size(); ++i) {
             try {
                 ini.WriteString(written[i].Section, written[i].Key, written[i].Value);
+                const std::string read = ini.ReadString(written[i].Section, written[i].Key, kMissing);
+                if (read != CutChars(written[i].Value, ShortStringLength))
+                    Broken("[" + written[i].Section + "] " + written[i].Key + " reads as " + read +
+                           " through the object that wrote " + written[i].Value);
             } catch (const EIniFileException& e) {
                 if (Holdable(written[i]))
                     Broken("refused to write [" + written[i].Section + "] " + written[i].Key + ": " + e.Message());

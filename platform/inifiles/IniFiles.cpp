@@ -410,13 +410,8 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 }
 
 int32_t TIniFile::ReadInteger(const std::string& section, const std::string& ident, int32_t def) {
-    // The blanks around the value are no part of the number.
-    const std::string text = ReadString(section, ident, std::string());
-    size_t b = 0, e = text.size();
-    while (b < e && IsBlank(text[b])) ++b;
-    while (e > b && IsBlank(text[e - 1])) --e;
     int32_t value = 0;
-    return TryProfileStrToInt(std::string_view(text).substr(b, e - b), value) ? value : def;
+    return TryProfileStrToInt(ReadString(section, ident, std::string()), value) ? value : def;
 }
 
 bool TIniFile::ReadBool(const std::string& section, const std::string& ident, bool def) {

@@ -46,15 +46,20 @@ public:
     const std::string& FileName() const { return FFileName; }
 
     // Reads never fail: a missing file, section or key gives the default.
-    // A value is read as it stands after the "=", cut to 255 characters.
+    // A value is the text after the "=" with the blanks (space, tab) around
+    // it removed and then one pair of matching quotes (" or ') around it
+    // removed, cut to 255 characters.
     std::string ReadString(const std::string& section, const std::string& ident, const std::string& def);
-    // The value, blanks around it left out, as TryProfileStrToInt reads it:
+    // The value as ReadString gives it, read as TryProfileStrToInt reads it:
     // decimal with an optional sign, or hexadecimal after "0x" (either case);
     // the default for a missing key and for any other value ("$10", "abc").
     int32_t ReadInteger(const std::string& section, const std::string& ident, int32_t def);
     // An integer, any value other than 0 is true; the default otherwise.
     bool ReadBool(const std::string& section, const std::string& ident, bool def);
 
+    // A value that would not read back as it is (blanks at an edge, or the
+    // same quote character at both) is written between double quotes; every
+    // other value as it stands.
     // Raise EIniFileException for a key, value or section name the file
     // cannot hold (nothing is written), and, on the first write through this
     // object, when the file cannot be written (the change is dropped).

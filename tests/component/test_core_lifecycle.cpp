@@ -142,6 +142,24 @@ TEST_F(CoreLifecycle, AFormReadAtRunTimeReadsTheIniFileOpensAndAppliesTheLocale)
     EXPECT_EQ(LongMonthNames[3], "březen");
 }
 
+// An application INI file written by hand or by a common tool: blanks
+// around the "=" and quotes around a value are no part of it.
+TEST_F(CoreLifecycle, BlanksAroundTheEqualsSignAndQuotesAreNoPartOfTheValues) {
+    for (const char* ini : {"[LANX]\nLANXLang = Čeština\nDebugMode = 1\n",
+                            "[LANX]\r\nLANXLang\t=\t\"Čeština\"  \r\nDebugMode = '1'\r\n"}) {
+        SCOPED_TRACE(ini);
+        LoadDefaultFormatSettings();
+        WriteIni(ini);
+        TForm form(nullptr, FormText(true, Db));
+        auto* c = ComponentOf(form);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Language(), "Čeština");
+        EXPECT_TRUE(c->DebugMode());
+        EXPECT_EQ(c->LanguageID(), Cs);   // not the first language in display-name order
+        EXPECT_EQ(CurrencyString, "Kč");
+    }
+}
+
 TEST_F(CoreLifecycle, WithoutAutoTranslateLoadedReadsTheIniFileButOpensNothing) {
     WriteIni("[LANX]\nLANXLang=Čeština\nDebugMode=1\n");
     // The tables could not even be opened: nothing tries.

@@ -233,6 +233,39 @@ INSTANTIATE_TEST_SUITE_P(Keys, NonIntegerStringsKey, ::testing::Values("x1", "0x
                              return "Case" + std::to_string(info.index);
                          });
 
+// A language exported (fr_FR.ini) and then read and written back by a
+// translator's script with Python's configparser (fr_FR-configparser.ini:
+// "key = value", a blank line after each section): both files import the
+// same rows, blanks and quotes at the edges of the texts included, and
+// exporting the language again gives the exported file byte for byte.
+class RewrittenExchangeFile : public ImportTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RewrittenExchangeFile, ImportsTheRowsOfTheExportedFileAndExportsItAgain) {
+    const std::string data = LANX_COMPONENT_DATA;
+    ASSERT_EQ(Lanx->ImportFromFile(data + "/" + GetParam()), 0);
+    EXPECT_EQ(Languages(), Lines{"fr|FR|Français"});
+    EXPECT_EQ(Types(), (Lines{"TButton|3", "TForm|1", "TLabel|2"}));
+    EXPECT_EQ(Names(), (Lines{"OKbtn", "STRINGbtn", "Form1", "Label1", "Label2"}));
+    EXPECT_EQ(Captions(), (Lines{"Français|TButton|OKbtn|OK|Accepter les saisies",
+                                 "Français|TButton|STRINGbtn|Messages|Afficher un message|Affiche le message 1",
+                                 "Français|TForm|Form1|Démo LANX : langue française|",
+                                 "Français|TLabel|Label1| Démonstration…|", "Français|TLabel|Label2|\"Note\"|\"Remarque\""}));
+    EXPECT_EQ(Strings(), (Lines{"Français|1|Bienvenue dans la démonstration !\\nCe message vient de la table des textes.",
+                                "Français|2|Ceci est la deuxième fiche."}));
+    EXPECT_EQ(SettingsOf("Français"),
+              Lines{"€|3|8| |,|2|/|dd/mm/yy|dddd d mmmm yyyy|:|||hh:nn|hh:nn:ss|"
+                    "janv.|févr.|mars|avr.|mai|juin|juil.|août|sept.|oct.|nov.|déc.|"
+                    "janvier|février|mars|avril|mai|juin|juillet|août|septembre|octobre|novembre|décembre|"
+                    "dim.|lun.|mar.|mer.|jeu.|ven.|sam.|dimanche|lundi|mardi|mercredi|jeudi|vendredi|samedi"});
+    ASSERT_EQ(Lanx->ExportToFile("Français", File), 0);
+    EXPECT_EQ(ReadFile(File), ReadFile(data + "/fr_FR.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RewrittenExchangeFile, ::testing::Values("fr_FR.ini", "fr_FR-configparser.ini"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("AsExported") : std::string("ByConfigParser");
+                         });
+
 TEST_F(ImportTest, KeysThatCannotBeFoundAgainTakeTheDefaults) {
     // A key is taken as a text of at most 255 characters: a longer one is
     // not found again under its cut name.

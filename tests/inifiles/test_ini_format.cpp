@@ -52,6 +52,7 @@ std::vector<MergeCase> MergeCases() {
          {{"A", "b", "3"}, {"A", "c", "4"}}, "[A]\na=1\nc=4\n[B]\n[a]\nb=3\n"},
         {"EmptySectionName", "", {{"", "TableExtention", "DB"}}, "[]\nTableExtention=DB\n"},
         {"OverlongLineStays", "[A]\n" + longLine + "\n", {{"A", "b", "2"}}, "[A]\n" + longLine + "\nb=2\n"},
+        {"QuotedValueIntoAnExistingLine", "[A]\nk = \"x\"\r\n", {{"A", "k", " y "}}, "[A]\nk =\" y \"\r\n"},
     };
 }
 
@@ -85,7 +86,15 @@ struct ReadCase {
 
 std::vector<ReadCase> ReadCases() {
     return {
-        {"ValueAsItStands", "[A]\nk = v ;x\n", "A", "k", " v ;x"},
+        {"BlanksAroundTheValueRemoved", "[A]\nk = v ;x \t\n", "A", "k", "v ;x"},
+        {"DoubleQuotesRemoved", "[A]\nk = \"  padded  \" \n", "A", "k", "  padded  "},
+        {"SingleQuotesRemoved", "[A]\nk='a b'\n", "A", "k", "a b"},
+        {"OnlyOnePairRemoved", "[A]\nk=\"\"x\"\"\n", "A", "k", "\"x\""},
+        {"EmptyQuotes", "[A]\nk=\"\"\n", "A", "k", ""},
+        {"QuotesThatDoNotMatchStay", "[A]\nk=\"x'\n", "A", "k", "\"x'"},
+        {"ALoneQuoteStays", "[A]\nk= \" \n", "A", "k", "\""},
+        {"QuotesInsideStay", "[A]\nk=a \"b\" c\n", "A", "k", "a \"b\" c"},
+        {"QuotedAfterTheBlanksAndBeforeTheCr", "[A]\r\nk =\t'x' \r\n", "A", "k", "x"},
         {"TrailingCrRemoved", "[A]\r\nk=v\r\n", "A", "k", "v"},
         {"NamesTrimmedAndMatchedWithoutCase", "  [ Sec ] trailing\n\t Key\t=1\n", "sEC", "KEY", "1"},
         {"OnlyTheFirstEqualsSeparates", "[A]\nk==a=b\n", "A", "k", "=a=b"},
@@ -125,6 +134,66 @@ INSTANTIATE_TEST_SUITE_P(Files, IniRead, ::testing::ValuesIn(ReadCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using IniValues = IniDirTest;
+
+// Every value the writer accepts reads back as it was written, through the
+// same object and through a new one; a value that would not (blanks at an
+// edge, the same quote at both) is written between double quotes, every
+// other one as it stands.
+TEST_F(IniValues, WrittenValuesReadBackExactly) {
+    const struct {
+        std::string value, written;
+    } cases[] = {
+        {"plain", "plain"},
+        {"", ""},
+        {" lead", "\" lead\""},
+        {"trail ", "\"trail \""},
+        {" ", "\" \""},
+        {"\t", "\"\t\""},
+        {"tab\tinside", "tab\tinside"},
+        {"\"", "\""},
+        {"'", "'"},
+        {"\"\"", "\"\"\"\""},
+        {"''", "\"''\""},
+        {"\"quoted\"", "\"\"quoted\"\""},
+        {"'single'", "\"'single'\""},
+        {"\"one edge", "\"one edge"},
+        {"one edge'", "one edge'"},
+        {"\"mixed'", "\"mixed'"},
+        {"a \"b\" c", "a \"b\" c"},
+        {" \"both\" ", "\" \"both\" \""},
+        {"Français", "Français"},
+        {" Démonstration…", "\" Démonstration…\""},
+        {"a=b", "a=b"},
+    };
+    const std::string path = PathOf("values.ini");
+    for (const auto& c : cases) {
+        SCOPED_TRACE("[" + c.value + "]");
+        fs::remove(path);
+        {
+            TIniFile ini(path);
+            ini.WriteString("S", "k", c.value);
+            EXPECT_EQ(ini.ReadString("S", "k", "?"), c.value);
+        }
+        EXPECT_EQ(Slurp(path), "[S]\nk=" + c.written + "\n");
+        TIniFile again(path);
+        EXPECT_EQ(again.ReadString("S", "k", "?"), c.value);
+        again.WriteString("S", "k", c.value);  // over an existing line
+        again.UpdateFile();
+        EXPECT_EQ(Slurp(path), "[S]\nk=" + c.written + "\n");
+    }
+}
+
+TEST_F(IniValues, TheCutTo255CharactersAppliesToTheValueNotToTheQuotes) {
+    const std::string path = PathOf("cut.ini");
+    const std::string value = " " + Long('a', 299) + " ";
+    {
+        TIniFile ini(path);
+        ini.WriteString("S", "k", value);
+    }
+    EXPECT_EQ(Slurp(path), "[S]\nk=\"" + value + "\"\n");  // the file holds it all
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "k", ""), " " + Long('a', 254));
+}
 
 TEST_F(IniValues, MissingFileGivesDefaultsAndIsNotCreated) {
     const std::string path = PathOf("none.ini");
