@@ -7,6 +7,10 @@
 
 #include "SysUtils.h"
 
+// glibc's newlocale builds a list of the directories of LOCPATH on every
+// call and never frees it; the locale tests start this program with LOCPATH.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\nleak:__argz_create_sep\n"; }
+
 namespace {
 
 template <class List>

@@ -17,6 +17,10 @@
 
 using namespace lanx;
 
+// glibc's newlocale builds a list of the directories of LOCPATH on every
+// call and never frees it; the locale tests set LOCPATH.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\nleak:__argz_create_sep\n"; }
+
 namespace {
 
 // Read by an ordinary static initialiser of this program, before main.
