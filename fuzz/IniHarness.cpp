@@ -26,13 +26,11 @@ std::string Significant(std::string_view text) {
     return LowerCase(text);
 }
 
-// Whether text (blanks around it left out) is a way to write the integer
-// read from it: decimal, with an optional sign and leading zeros, or "0x" /
-// "0X" and the 32-bit pattern in hexadecimal. No other form ("$10", "-0x10",
-// "12abc") reads as an integer.
+// Whether a value as read is a way to write the integer read from it:
+// decimal, with an optional sign and leading zeros, or "0x" / "0X" and the
+// 32-bit pattern in hexadecimal. No other form ("$10", "-0x10", "12abc")
+// reads as an integer.
 bool WritesInteger(std::string_view text, int32_t value) {
-    while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
     const auto all = [](std::string_view s, const char* digits) {
         return !s.empty() && s.find_first_not_of(digits) == std::string_view::npos;
     };

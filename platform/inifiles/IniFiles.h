@@ -6,9 +6,9 @@
 // are held in the image and written when the object is released or by
 // UpdateFile(). A write goes out with every change held for the file; when
 // the system refuses it, those changes are dropped and the image is again
-// what the file holds. See README.md beside this file for the file format, where a
-// bare file name is found, and how a file changed by another process is
-// followed.
+// what the file holds. See README.md beside this file for the file format,
+// where a bare file name is found, and how a file changed by another process
+// is followed.
 #pragma once
 
 #include <cstdint>
