@@ -37,7 +37,11 @@ void WriteBytes(const std::string& path, std::string_view bytes);
 
 // Reads the input as an INI file, writes one key (and a second one through
 // the same object), reads the file back: every other entry is still there
-// with its value, and the written ones read as written.
+// with its value and every other line of the file stands byte for byte;
+// the written ones read back exactly (blanks and quotes at a value's edges
+// included), through the object that wrote them and through a new one; and
+// a value reads as an integer only when it writes that integer in decimal
+// or after "0x".
 void FuzzIniFile(std::string_view input);
 
 // Reads the input as the description of a plain TForm and of a registered

@@ -254,18 +254,24 @@ void CheckApplicable(const std::string& db, const std::string& display) {
     try {
         table->Open();
         if (!lanx->Apply(display)) Broken("the imported language " + display + " cannot be chosen");
-        // What the demo's date panel shows, in the new long date format.
+        // What the demo's date panel shows, in the new long date format, and
+        // the grid's cells: formatted text, which never holds a NUL byte.
+        std::string formatted;
         table->First();
         while (!table->Eof()) {
-            (void)FormatDateTime("dddddd", table->FieldByName("DateField")->AsDateTime());
-            (void)FormatDateTime("c", table->FieldByName("Stamp")->AsDateTime());
+            formatted += FormatDateTime("dddddd", table->FieldByName("DateField")->AsDateTime());
+            formatted += FormatDateTime("c", table->FieldByName("Stamp")->AsDateTime());
             table->Next();
         }
         std::string shown;
         for (int c = 0; c < grid->ColumnCount(); ++c) {
             shown += " [" + grid->ColumnTitle(c) + "]";
-            for (int r = 0; r < grid->RecordCount(); ++r) shown += " " + grid->CellText(c, r);
+            for (int r = 0; r < grid->RecordCount(); ++r) {
+                shown += " " + grid->CellText(c, r);
+                formatted += grid->CellText(c, r);
+            }
         }
+        if (formatted.find('\0') != std::string::npos) Broken("formatted text holds a NUL byte:" + shown);
         Outcome("applied:" + shown);
     } catch (const std::exception& e) {
         Broken(std::string("applying the imported language raised a ") + typeid(e).name() + ": " + e.what());

@@ -1,5 +1,6 @@
 // The INI reader and writer: read, write a key, read back.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,46 @@ struct TEntry {
 // No value can hold a line feed, so this never reads as one.
 const char* const kMissing = "\n<missing>\n";
 
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+// text without its leading zeros ("0" when it is all zeros), in lower case.
+std::string Significant(std::string_view text) {
+    while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+    return LowerCase(text);
+}
+
+// Whether a value as read is a way to write the integer read from it:
+// decimal, with an optional sign and leading zeros, or "0x" / "0X" and the
+// 32-bit pattern in hexadecimal. No other form ("$10", "-0x10", "12abc")
+// reads as an integer.
+bool WritesInteger(std::string_view text, int32_t value) {
+    const auto all = [](std::string_view s, const char* digits) {
+        return !s.empty() && s.find_first_not_of(digits) == std::string_view::npos;
+    };
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        char hex[9];
+        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(static_cast<uint32_t>(value)));
+        return all(text.substr(2), "0123456789abcdefABCDEF") && Significant(text.substr(2)) == hex;
+    }
+    const bool minus = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    const int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+    return all(text, "0123456789") && Significant(text) == std::to_string(magnitude) && (value >= 0 || minus) &&
+           (value <= 0 || !minus);
+}
+
+// An entry's value read as an integer (with two defaults, to tell a number
+// from a value that gives the default) is a number only when the value
+// writes that number.
+void CheckIntegerRead(TIniFile& ini, const TEntry& e) {
+    const int32_t a = ini.ReadInteger(e.Section, e.Key, 1), b = ini.ReadInteger(e.Section, e.Key, 2);
+    if (a != b) return;  // no integer: the default came back
+    if (!WritesInteger(e.Value, a))
+        Broken("[" + e.Section + "] " + e.Key + "=" + e.Value + " reads as the integer " + std::to_string(a));
+    if (ini.ReadBool(e.Section, e.Key, a == 0) != (a != 0))
+        Broken("[" + e.Section + "] " + e.Key + "=" + e.Value + " reads as a Boolean other than its integer");
+}
+
 // Every entry the reading functions show: the sections in file order, each
 // with its keys in file order and their values.
 std::vector<TEntry> ReadEntries(const std::string& file) {
@@ -32,6 +73,7 @@ std::vector<TEntry> ReadEntries(const std::string& file) {
             if (value == kMissing)
                 Broken("key [" + sections[s] + "] " + keys[k] + " is listed but cannot be read");
             entries.push_back({sections[s], keys[k], std::move(value)});
+            CheckIntegerRead(ini, entries.back());
         }
     }
     return entries;
@@ -43,7 +85,6 @@ uint64_t Hash(std::string_view bytes) {
     return h;
 }
 
-bool Blank(char c) { return c == ' ' || c == '\t'; }
 bool Has(std::string_view s, std::string_view chars) { return s.find_first_of(chars) != std::string_view::npos; }
 bool OuterBlank(std::string_view s) { return !s.empty() && (Blank(s.front()) || Blank(s.back())); }
 
@@ -69,9 +110,13 @@ std::string SwapCase(std::string s) {
 // spells it, or in swapped case), a new key in an existing section, or a
 // new section; with a value of one of several shapes.
 TEntry ChooseWrite(const std::vector<TEntry>& entries, uint64_t h) {
+    // Values with blanks or quotes at their edges are written between quotes
+    // and must read back as they are.
     static const std::vector<std::string> values = {
         "", "plain", " blanks around ", "a=b=c", "[not a section]", ";not a comment", "tab\there",
-        "gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", std::string(300, 'x') + "\xC3\xA4", "trailing cr\r"};
+        "gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", std::string(300, 'x') + "\xC3\xA4", "trailing cr\r", " ", "\t",
+        "\"", "\"\"", "'single'", "\"double\"", "\"one edge", "edge'", " \"both\" ", "'mixed\"",
+        " " + std::string(300, 'q') + " "};
     TEntry w;
     w.Value = values[(h >> 8) % values.size()];
     const uint64_t pick = h >> 16;
@@ -161,6 +206,10 @@ void FuzzIniFile(std::string_view input) {
         for (size_t i = 0; i < written.size(); ++i) {
             try {
                 ini.WriteString(written[i].Section, written[i].Key, written[i].Value);
+                const std::string read = ini.ReadString(written[i].Section, written[i].Key, kMissing);
+                if (read != CutChars(written[i].Value, ShortStringLength))
+                    Broken("[" + written[i].Section + "] " + written[i].Key + " reads as " + read +
+                           " through the object that wrote " + written[i].Value);
             } catch (const EIniFileException& e) {
                 if (Holdable(written[i]))
                     Broken("refused to write [" + written[i].Section + "] " + written[i].Key + ": " + e.Message());

@@ -561,7 +561,7 @@ void TFormReader::AssignProperty(TComponent& component, const std::string& compo
         case TPropKind::Integer: {
             int32_t i32;
             int64_t number;
-            if (isWord && TryStrToInt(value.Text, i32)) number = i32;
+            if (isWord && TryProfileStrToInt(value.Text, i32)) number = i32;
             else if (!(isWord && IdentToInt(value.Text, number))) badValue("Ganzzahl");
             if (number < info->MinValue || number > info->MaxValue)
                 fail(Format("Wert %s außerhalb des Bereichs %d..%d",

@@ -293,10 +293,20 @@ void Store(IniImage& img, const std::string& fileName) {
     else img.racyBytes.reset();
 }
 
-// Writes the pending changes, onto what the file holds now.
+// Writes the pending changes, onto what the file holds now. When the write
+// is refused, every one of them is dropped and the image is read from the
+// file again: it never holds what the file does not, so no object reads a
+// refused change and no later write or release stores it.
 void Flush(IniImage& img, const std::string& fileName) {
     Sync(img);
-    Store(img, fileName);
+    try {
+        Store(img, fileName);
+    } catch (...) {
+        img.pending.clear();
+        img.racyBytes.reset();  // the text holds the refused changes: read it afresh
+        Load(img);
+        throw;
+    }
     img.pending.clear();
 }
 
@@ -385,7 +395,7 @@ TIniFile::~TIniFile() {
         try {
             Flush(img, FFileName);
         } catch (...) {
-            // Kept pending: the next UpdateFile or release on the file tries again.
+            // Not reported: the changes are dropped (call UpdateFile first to learn of it).
         }
     }
     if (--img.users == 0 && img.pending.empty()) Images().erase(img.path);
@@ -401,7 +411,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 
 int32_t TIniFile::ReadInteger(const std::string& section, const std::string& ident, int32_t def) {
     int32_t value = 0;
-    return TryStrToInt(ReadString(section, ident, std::string()), value) ? value : def;
+    return TryProfileStrToInt(ReadString(section, ident, std::string()), value) ? value : def;
 }
 
 bool TIniFile::ReadBool(const std::string& section, const std::string& ident, bool def) {
@@ -490,17 +500,8 @@ void TIniFile::UpdateFile() {
 // cannot be written fails that very call; later ones wait for the release.
 void TIniFile::Changed() {
     if (FWritten) return;
-    IniImage& img = *FImage;
-    try {
-        Flush(img, FFileName);
-        FWritten = true;
-    } catch (...) {
-        // The failed change is taken back; other pending changes stay.
-        img.pending.pop_back();
-        img.racyBytes.reset();  // the text holds the failed change: read it afresh
-        Load(img);
-        throw;
-    }
+    Flush(*FImage, FFileName);
+    FWritten = true;
 }
 
 }  // namespace lanx

@@ -4,9 +4,11 @@
 // it in memory, so what one object has written is read at once by another.
 // The first write through an object writes the file at once; later writes
 // are held in the image and written when the object is released or by
-// UpdateFile(). See README.md beside this file for the file format, where a
-// bare file name is found, and how a file changed by another process is
-// followed.
+// UpdateFile(). A write goes out with every change held for the file; when
+// the system refuses it, those changes are dropped and the image is again
+// what the file holds. See README.md beside this file for the file format,
+// where a bare file name is found, and how a file changed by another process
+// is followed.
 #pragma once
 
 #include <cstdint>
@@ -37,24 +39,30 @@ class TIniFile : public TObject {
 public:
     // Opens nothing and never fails; the file is created by the first write.
     explicit TIniFile(const std::string& fileName);
-    // Writes what is pending; a failure keeps it pending and is not reported.
+    // Writes what is pending; a refused write drops it and is not reported.
     ~TIniFile() override;
 
     // The name as given.
     const std::string& FileName() const { return FFileName; }
 
     // Reads never fail: a missing file, section or key gives the default.
-    // A value is read as it stands after the "=", cut to 255 characters.
+    // A value is the text after the "=" with the blanks (space, tab) around
+    // it removed and then one pair of matching quotes (" or ') around it
+    // removed, cut to 255 characters.
     std::string ReadString(const std::string& section, const std::string& ident, const std::string& def);
-    // Decimal, or hexadecimal after "0x" (either case); the default for a
-    // missing key or a value that is no 32-bit integer.
+    // The value as ReadString gives it, read as TryProfileStrToInt reads it:
+    // decimal with an optional sign, or hexadecimal after "0x" (either case);
+    // the default for a missing key and for any other value ("$10", "abc").
     int32_t ReadInteger(const std::string& section, const std::string& ident, int32_t def);
     // An integer, any value other than 0 is true; the default otherwise.
     bool ReadBool(const std::string& section, const std::string& ident, bool def);
 
+    // A value that would not read back as it is (blanks at an edge, or the
+    // same quote character at both) is written between double quotes; every
+    // other value as it stands.
     // Raise EIniFileException for a key, value or section name the file
     // cannot hold (nothing is written), and, on the first write through this
-    // object, when the file cannot be written.
+    // object, when the file cannot be written (the change is dropped).
     void WriteString(const std::string& section, const std::string& ident, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& ident, int32_t value);
     void WriteBool(const std::string& section, const std::string& ident, bool value);
@@ -70,8 +78,8 @@ public:
     void DeleteKey(const std::string& section, const std::string& ident);
     void EraseSection(const std::string& section);
 
-    // Writes pending changes now; raises EIniFileException on failure and
-    // keeps them pending.
+    // Writes pending changes now; when the write is refused, raises
+    // EIniFileException and drops them (the file stays as it was).
     void UpdateFile();
 
 private:

@@ -51,7 +51,26 @@ std::string_view EntryKey(std::string_view text) {
     return Classify(text, name, valueStart) == LineKind::Entry ? name : std::string_view{};
 }
 
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// Whether ReadValue would take the text apart: blanks at an edge, or a
+// quote character at both.
+bool NeedsQuotes(std::string_view s) {
+    if (s.empty()) return false;
+    return IsBlank(s.front()) || IsBlank(s.back()) || (s.size() >= 2 && IsQuote(s.front()) && s.back() == s.front());
+}
+
 }  // namespace
+
+std::string_view ReadValue(std::string_view text) {
+    text = TrimBlanks(text);
+    if (text.size() >= 2 && IsQuote(text.front()) && text.back() == text.front()) text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+std::string WrittenValue(std::string_view value) {
+    return NeedsQuotes(value) ? "\"" + std::string(value) + "\"" : std::string(value);
+}
 
 void IniText::Parse(std::string_view bytes) {
     FBlocks.clear();
@@ -145,7 +164,7 @@ bool IniText::Find(std::string_view section, std::string_view key, std::string_v
     const auto it = keys.find(LowerCase(key));
     if (it == keys.end()) return false;
     const std::string_view body = Body(FBlocks[it->second.block].lines[it->second.line].text);
-    value = body.substr(body.find('=') + 1);
+    value = ReadValue(body.substr(body.find('=') + 1));
     return true;
 }
 
@@ -189,7 +208,8 @@ bool IniText::Apply(const IniOp& op) {
     const size_t g = FindGroup(op.section);
     switch (op.kind) {
     case IniOp::Kind::Write: {
-        std::string entry = op.key + "=" + op.value;
+        const std::string written = WrittenValue(op.value);
+        std::string entry = op.key + "=" + written;
         if (g == SIZE_MAX) {
             const size_t group = GroupOf(op.section);
             Block block;
@@ -205,7 +225,7 @@ bool IniText::Apply(const IniOp& op) {
         Group& group = FGroups[g];
         std::string lowerKey = LowerCase(op.key);
         if (const auto it = group.keys.find(lowerKey); it != group.keys.end()) {
-            SetValue(FBlocks[it->second.block].lines[it->second.line], op.value);
+            SetValue(FBlocks[it->second.block].lines[it->second.line], written);
             return true;
         }
         // Lines after the block's last entry are no entries, so no key

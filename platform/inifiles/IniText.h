@@ -22,6 +22,16 @@ struct IniOp {
     std::string value;
 };
 
+// A value as it is read from the text after an entry's "=": the blanks
+// (space, tab) around it removed, and then, when it is at least two
+// characters long and begins and ends with the same quote character (" or
+// '), that one pair removed.
+std::string_view ReadValue(std::string_view text);
+// The text that ReadValue reads back as value: the value between double
+// quotes when it begins or ends with a blank or begins and ends with the
+// same quote character, otherwise the value as it stands.
+std::string WrittenValue(std::string_view value);
+
 class IniText {
 public:
     // Replaces the text by the file's bytes.
@@ -30,8 +40,8 @@ public:
     // lines included.
     std::string Serialize() const;
 
-    // The value of the key in the section as it stands after the "=" (a
-    // trailing CR removed); false when there is none.
+    // The value of the key in the section, read by ReadValue from the text
+    // after the "=" (a trailing CR removed); false when there is none.
     bool Find(std::string_view section, std::string_view key, std::string_view& value) const;
     bool HasSection(std::string_view section) const;
     // Calls fn with each readable key of the section, in file order.
@@ -40,7 +50,8 @@ public:
     void ForEachSection(const std::function<void(std::string_view)>& fn) const;
 
     // Applies the change; false when it changes nothing (a key or section to
-    // remove that is not there). The names must be ones the file can hold.
+    // remove that is not there). The names must be ones the file can hold;
+    // a value is written as WrittenValue gives it.
     bool Apply(const IniOp& op);
 
 private:

@@ -2,6 +2,8 @@
 
 #include "SysUtils.h"
 
+#include "FormatText.h"
+
 #include <cmath>
 
 namespace lanx {
@@ -85,6 +87,26 @@ public:
     bool Full() const { return FChars >= MaxFormatChars; }
 
     void Add(std::string_view s) {
+        if (s.find('\0') != std::string_view::npos) {
+            std::string text;
+            formattext::Append(text, s);
+            AddText(text);
+        } else {
+            AddText(s);
+        }
+    }
+
+    void AddNumber(int n, int width) {
+        std::string digits = std::to_string(n);
+        if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+        AddText(digits);
+    }
+
+    std::string Take() { return std::move(FText); }
+
+private:
+    // Appends s, which holds no NUL byte, as far as there is room.
+    void AddText(std::string_view s) {
         const int room = MaxFormatChars - FChars;
         if (room <= 0) return;
         if (s.size() > static_cast<size_t>(room)) {
@@ -97,15 +119,6 @@ public:
         }
     }
 
-    void AddNumber(int n, int width) {
-        std::string digits = std::to_string(n);
-        if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
-        Add(digits);
-    }
-
-    std::string Take() { return std::move(FText); }
-
-private:
     std::string FText;
     int FChars = 0;
 };
@@ -140,8 +153,8 @@ void DateFormatter::Append(std::string_view fmt, int level) {
             i = close == std::string_view::npos ? fmt.size() : close + 1;
             continue;
         }
-        if (c == '/') { Out.Add(CharToUtf8(DateSeparator)); ++i; continue; }
-        if (c == ':') { Out.Add(CharToUtf8(TimeSeparator)); ++i; continue; }
+        if (c == '/') { Out.Add(formattext::Separator(DateSeparator)); ++i; continue; }
+        if (c == ':') { Out.Add(formattext::Separator(TimeSeparator)); ++i; continue; }
         if (!IsFormatChar(fmt[i])) {
             size_t j = i + 1;
             while (j < fmt.size() && !IsFormatChar(fmt[j])) ++j;
@@ -237,10 +250,11 @@ public:
         digits = static_cast<int>(Pos - start);
         return true;
     }
+    // The separator c; code 0 is none and never matches.
     bool Char(char32_t c) {
         SkipBlanks();
-        const std::string u = CharToUtf8(c);
-        if (S.substr(Pos).substr(0, u.size()) != u) return false;
+        const std::string u = formattext::Separator(c);
+        if (u.empty() || S.substr(Pos).substr(0, u.size()) != u) return false;
         Pos += u.size();
         return true;
     }

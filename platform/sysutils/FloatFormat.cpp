@@ -2,6 +2,8 @@
 
 #include "SysUtils.h"
 
+#include "FormatText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -62,7 +64,7 @@ Decimal ToDecimal(double value, int precision, int decimals) {
     return r;
 }
 
-std::string Sep(char32_t c) { return CharToUtf8(c); }
+std::string Sep(char32_t c) { return formattext::Separator(c); }
 
 // Digit i of d counted from the first integer place (i = 0 is 10^(Exp-1)).
 char DigitAt(const Decimal& d, int i) {
@@ -157,7 +159,7 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
 
     std::string out;
     for (const char c : CurrencyLayout(negative)) {
-        if (c == '$') out += CurrencyString.str();
+        if (c == '$') formattext::Append(out, CurrencyString.str());
         else if (c == '*') out += number;
         else out += c;
     }
@@ -194,8 +196,8 @@ Picture Parse(std::string_view sec) {
     bool afterPoint = false;
     int firstZero = -1;
     const auto literal = [&](std::string_view text) {
-        if (!p.Items.empty() && p.Items.back().What == Picture::Literal) p.Items.back().Text += text;
-        else p.Items.push_back({Picture::Literal, std::string(text)});
+        if (p.Items.empty() || p.Items.back().What != Picture::Literal) p.Items.push_back({Picture::Literal, {}});
+        formattext::Append(p.Items.back().Text, text);
     };
     for (size_t i = 0; i < sec.size(); ++i) {
         const char c = sec[i];

@@ -2,8 +2,9 @@
 // that follows them. Included by SysUtils.h; include that one.
 //
 // The eighteen variables belong to the whole process. They are filled once
-// before main (before any ordinary static initialiser of the program runs)
-// from the process's locale, and every formatting call below reads them anew.
+// before main (before any ordinary static initialiser of the program runs),
+// from the process's locale but for the month and day names, and every
+// formatting call below reads them anew.
 // Nothing in the library locks them: they are meant for the one thread that
 // runs the application.
 #pragma once
@@ -78,7 +79,7 @@ private:
 extern TShortString<7> CurrencyString;
 extern uint8_t CurrencyFormat;      // 0..3: "$1", "1$", "$ 1", "1 $"
 extern uint8_t NegCurrFormat;       // 0..15, see FloatToStrF
-extern char32_t ThousandSeparator;  // one character (code point); 0 allowed
+extern char32_t ThousandSeparator;  // one character (code point); 0: none (see below)
 extern char32_t DecimalSeparator;
 extern uint8_t CurrencyDecimals;
 extern char32_t DateSeparator;
@@ -94,11 +95,13 @@ extern TNameList<12, 15> LongMonthNames;
 extern TNameList<7, 7> ShortDayNames;     // 1 = Sunday
 extern TNameList<7, 15> LongDayNames;
 
-// Sets all eighteen variables from the process's locale (LC_TIME, LC_NUMERIC
-// and LC_MONETARY as the environment names them), without changing the
-// process's own C locale. Every value the locale does not have, and every
-// category whose locale is C/POSIX or cannot be loaded, takes the English
-// default. This is what runs before main. See README.md for the sources.
+// Sets all eighteen variables: the fourteen of currency, numbers, dates and
+// times from the process's locale (LC_TIME, LC_NUMERIC and LC_MONETARY as the
+// environment names them), without changing the process's own C locale; the
+// month and day names to the library's own English ones, whatever the
+// locale. Every value the locale does not have, and every category whose
+// locale is C/POSIX or cannot be loaded, takes the English default. This is
+// what runs before main. See README.md for the sources.
 void LoadLocaleFormatSettings();
 
 // Sets all eighteen variables to the fixed English (US) defaults:
@@ -106,6 +109,11 @@ void LoadLocaleFormatSettings();
 // "PM", "h:nn AMPM", "h:nn:ss AMPM", Jan..Dec, January..December, Sun..Sat,
 // Sunday..Saturday.
 void LoadDefaultFormatSettings();
+
+// Formatted text never holds a NUL byte: a separator of code 0 stands for no
+// character and is left out (every digit stays: "#,##0.00" formats
+// 1234567.5 as "123456750"), and so is every NUL byte of a format or of a
+// text variable.
 
 // ---------------------------------------------------------------------------
 // Dates and times as text

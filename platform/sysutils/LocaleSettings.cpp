@@ -213,11 +213,6 @@ void Store(Var& var, const std::optional<Value>& value) {
     if (value) var = *value;
 }
 
-template <class List, size_t N>
-void StoreNames(List& list, const std::array<std::optional<std::string>, N>& names) {
-    for (size_t i = 0; i < N; ++i) Store(list[static_cast<int>(i) + 1], names[i]);
-}
-
 }  // namespace
 
 void ApplyLocale(const LocaleFormats& f) {
@@ -235,10 +230,6 @@ void ApplyLocale(const LocaleFormats& f) {
     Store(TimePMString, f.TimePMString);
     Store(ShortTimeFormat, f.ShortTimeFormat);
     Store(LongTimeFormat, f.LongTimeFormat);
-    StoreNames(ShortMonthNames, f.ShortMonthNames);
-    StoreNames(LongMonthNames, f.LongMonthNames);
-    StoreNames(ShortDayNames, f.ShortDayNames);
-    StoreNames(LongDayNames, f.LongDayNames);
 }
 
 // ---------------------------------------------------------------------------
@@ -323,27 +314,6 @@ std::optional<std::string> Fitting(const std::string& format, int maxLength) {
 void ReadTime(LocaleFormats& f) {
     const CategoryLocale loc(LC_TIME, LC_TIME_MASK, _NL_TIME_CODESET);
     if (!loc.Usable()) return;
-    static constexpr nl_item kMon[12] = {MON_1, MON_2, MON_3, MON_4, MON_5, MON_6,
-                                         MON_7, MON_8, MON_9, MON_10, MON_11, MON_12};
-    static constexpr nl_item kAbMon[12] = {ABMON_1, ABMON_2, ABMON_3, ABMON_4,  ABMON_5,  ABMON_6,
-                                           ABMON_7, ABMON_8, ABMON_9, ABMON_10, ABMON_11, ABMON_12};
-    static constexpr nl_item kDay[7] = {DAY_1, DAY_2, DAY_3, DAY_4, DAY_5, DAY_6, DAY_7};
-    static constexpr nl_item kAbDay[7] = {ABDAY_1, ABDAY_2, ABDAY_3, ABDAY_4, ABDAY_5, ABDAY_6, ABDAY_7};
-    // Some locales pad their names (" 3月"); the padding is no part of the name.
-    const auto name = [&](nl_item item) -> std::optional<std::string> {
-        auto t = loc.Text(item);
-        if (t) t = Trim(*t);
-        if (t && t->empty()) t.reset();
-        return t;
-    };
-    for (size_t i = 0; i < 12; ++i) {
-        f.LongMonthNames[i] = name(kMon[i]);
-        f.ShortMonthNames[i] = name(kAbMon[i]);
-    }
-    for (size_t i = 0; i < 7; ++i) {
-        f.LongDayNames[i] = name(kDay[i]);
-        f.ShortDayNames[i] = name(kAbDay[i]);
-    }
     f.TimeAMString = loc.Text(AM_STR);
     f.TimePMString = loc.Text(PM_STR);
 

@@ -3,7 +3,6 @@
 // LoadLocaleFormatSettings in FormatSettings.h.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,7 +10,8 @@
 
 namespace lanx::localeinfo {
 
-// What a locale supplies; an empty member is a value it does not have.
+// What a locale supplies; an empty member is a value it does not have. The
+// month and day names are none of it: they are the run-time library's own.
 struct LocaleFormats {
     std::optional<std::string> CurrencyString;
     std::optional<uint8_t> CurrencyFormat;
@@ -27,10 +27,6 @@ struct LocaleFormats {
     std::optional<std::string> TimePMString;
     std::optional<std::string> ShortTimeFormat;
     std::optional<std::string> LongTimeFormat;
-    std::array<std::optional<std::string>, 12> ShortMonthNames;
-    std::array<std::optional<std::string>, 12> LongMonthNames;
-    std::array<std::optional<std::string>, 7> ShortDayNames;
-    std::array<std::optional<std::string>, 7> LongDayNames;
 };
 
 // The values of the process's locale for LC_TIME, LC_NUMERIC and

@@ -167,38 +167,61 @@ std::string Format(std::string_view fmt, std::initializer_list<std::string_view>
 
 std::string IntToStr(int64_t value) { return std::to_string(value); }
 
-bool TryStrToInt(std::string_view s, int32_t& value) {
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) { negative = s[i] == '-'; ++i; }
-    bool hex = false;
-    if (i < s.size() && s[i] == '$') { hex = true; ++i; }
-    else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) { hex = true; i += 2; }
-    if (i >= s.size()) return false;
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The value of digits in base 10 or 16 (the whole text, at least one digit,
+// hexadecimal in either case); false when it is beyond 32 bits.
+bool TryDigits(std::string_view s, unsigned base, uint32_t& value) {
+    if (s.empty()) return false;
     uint64_t acc = 0;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    for (const char c : s) {
+        unsigned d;
+        if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
         else return false;
-        acc = acc * (hex ? 16 : 10) + static_cast<uint64_t>(d);
+        acc = acc * base + d;
         if (acc > 0xFFFFFFFFull) return false;
     }
-    int64_t v;
-    if (hex) {
-        // A hexadecimal text names a 32-bit pattern; a sign applies to it.
-        v = static_cast<int32_t>(static_cast<uint32_t>(acc));
-        if (negative) v = -v;
-        if (v < INT32_MIN || v > INT32_MAX) return false;
-    } else {
-        v = negative ? -static_cast<int64_t>(acc) : static_cast<int64_t>(acc);
-        if (v < INT32_MIN || v > INT32_MAX) return false;
-    }
+    value = static_cast<uint32_t>(acc);
+    return true;
+}
+
+// An optional sign and decimal digits, within the 32-bit signed range.
+bool TrySignedDecimal(std::string_view s, int32_t& value) {
+    const bool negative = !s.empty() && s[0] == '-';
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+    uint32_t magnitude;
+    if (!TryDigits(s, 10, magnitude)) return false;
+    const int64_t v = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    if (v < INT32_MIN || v > INT32_MAX) return false;
     value = static_cast<int32_t>(v);
     return true;
+}
+
+// Hexadecimal digits naming a 32-bit pattern, taken as its signed value.
+bool TryHexPattern(std::string_view s, int32_t& value) {
+    uint32_t pattern;
+    if (!TryDigits(s, 16, pattern)) return false;
+    value = static_cast<int32_t>(pattern);
+    return true;
+}
+
+}  // namespace
+
+bool TryStrToInt(std::string_view s, int32_t& value) {
+    size_t i = 0;
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    s.remove_prefix(i);
+    if (!s.empty() && s[0] == '$') return TryHexPattern(s.substr(1), value);
+    return TrySignedDecimal(s, value);
+}
+
+bool TryProfileStrToInt(std::string_view s, int32_t& value) {
+    if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) return TryHexPattern(s.substr(2), value);
+    return TrySignedDecimal(s, value);
 }
 
 int32_t StrToInt(std::string_view s) {

@@ -91,14 +91,20 @@ std::string Format(std::string_view fmt, std::initializer_list<std::string_view>
 
 std::string IntToStr(int64_t value);
 
-// After leading blanks: an optional sign and decimal digits, or "$" (also
-// "0x"/"0X") and hexadecimal digits; the value must fit 32 bits signed
-// (hexadecimal text may give the full unsigned 32-bit pattern, which is taken
-// as its signed value). Anything else raises EConvertError
+// After leading blanks (space, tab): an optional sign and decimal digits
+// within the 32-bit signed range, or "$" and hexadecimal digits naming a
+// 32-bit pattern, taken as its signed value ("$FFFFFFFF" is -1). Anything
+// else ("0x1F", "-$10", a trailing blank) raises EConvertError
 // "'%s' ist kein gültiger Integerwert".
 int32_t StrToInt(std::string_view s);
 bool TryStrToInt(std::string_view s, int32_t& value);
 int32_t StrToIntDef(std::string_view s, int32_t def);
+
+// The integers of profile (INI) files and form descriptions: an optional
+// sign and decimal digits within the 32-bit signed range, or "0x" / "0X" and
+// hexadecimal digits naming a 32-bit pattern ("0xFFFFFFFF" is -1). Nothing
+// else: no blanks, no "$", no sign before "0x".
+bool TryProfileStrToInt(std::string_view s, int32_t& value);
 
 // ---------------------------------------------------------------------------
 // Dates and times

@@ -142,6 +142,24 @@ TEST_F(CoreLifecycle, AFormReadAtRunTimeReadsTheIniFileOpensAndAppliesTheLocale)
     EXPECT_EQ(LongMonthNames[3], "březen");
 }
 
+// An application INI file written by hand or by a common tool: blanks
+// around the "=" and quotes around a value are no part of it.
+TEST_F(CoreLifecycle, BlanksAroundTheEqualsSignAndQuotesAreNoPartOfTheValues) {
+    for (const char* ini : {"[LANX]\nLANXLang = Čeština\nDebugMode = 1\n",
+                            "[LANX]\r\nLANXLang\t=\t\"Čeština\"  \r\nDebugMode = '1'\r\n"}) {
+        SCOPED_TRACE(ini);
+        LoadDefaultFormatSettings();
+        WriteIni(ini);
+        TForm form(nullptr, FormText(true, Db));
+        auto* c = ComponentOf(form);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Language(), "Čeština");
+        EXPECT_TRUE(c->DebugMode());
+        EXPECT_EQ(c->LanguageID(), Cs);   // not the first language in display-name order
+        EXPECT_EQ(CurrencyString, "Kč");
+    }
+}
+
 TEST_F(CoreLifecycle, WithoutAutoTranslateLoadedReadsTheIniFileButOpensNothing) {
     WriteIni("[LANX]\nLANXLang=Čeština\nDebugMode=1\n");
     // The tables could not even be opened: nothing tries.
@@ -208,6 +226,7 @@ TEST_F(CoreLifecycle, DebugModeIsAnyIntegerOtherThanZero) {
         {"DebugMode=1", true},   {"DebugMode=-1", true},  {"DebugMode=0x10", true}, {"DebugMode=0X10", true},
         {"DebugMode=2", true},   {"DebugMode=0", false},  {"DebugMode=", false},    {"", false},
         {"DebugMode=yes", false}, {"DebugMode=true", false}, {"DebugMode=0x0", false},
+        {"DebugMode=$10", false}, {"DebugMode=$1", false},  {"DebugMode=-0x10", false},
     };
     std::string ini;
     for (size_t i = 0; i < std::size(cases); ++i)

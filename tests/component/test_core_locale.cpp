@@ -199,6 +199,39 @@ TEST_F(CoreLocale, ALanguageWithoutSettingsRowEmptiesEveryVariable) {
                                   "|||||||||||", "||||||", "||||||"}));
 }
 
+// The separators of code 0 stand for no character: formatting leaves them
+// out, so that no text shown (a label, a grid cell, a field's display or
+// edit text) holds a NUL byte, at which a C string would end.
+TEST_F(CoreLocale, ALanguageWithoutSettingsRowFormatsWithoutNulBytes) {
+    Sql(R"(CREATE TABLE "NUMBERS.DB" ("f" FLOAT, "c" CURRENCY, "d" DATE, "dt" DATETIME);
+           INSERT INTO "NUMBERS.DB" VALUES (1234567.5, -1234.5, '2024-03-05', '2024-03-05 14:07:09');)");
+    Located({})->ApplyLocale();
+    ASSERT_EQ(ThousandSeparator, 0u);
+    ASSERT_EQ(DecimalSeparator, 0u);
+    const TDateTime tuesday = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0);
+    EXPECT_EQ(FormatFloat("#,##0.00", 1234567.5), "123456750");
+    EXPECT_EQ(FloatToStrF(1234567.5, ffNumber, 15, 2), "123456750");
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn:ss", tuesday), "05032024 140709");
+
+    TTable t(nullptr);
+    t.SetDatabaseName(Db);
+    t.SetTableName("NUMBERS.DB");
+    t.Open();
+    auto* f = static_cast<TFloatField*>(t.FieldByName("f"));
+    auto* d = static_cast<TDateField*>(t.FieldByName("d"));
+    EXPECT_EQ(f->DisplayText(), "12345675");
+    f->SetDisplayFormat("#,##0.00");
+    f->SetEditFormat("0.0");
+    EXPECT_EQ(f->DisplayText(), "123456750");
+    EXPECT_EQ(f->Text(), "12345675");
+    d->SetDisplayFormat("dd/mm/yyyy");
+    EXPECT_EQ(d->DisplayText(), "05032024");
+    for (int i = 0; i < t.FieldCount(); ++i) {
+        for (const std::string& text : {t.Fields(i)->DisplayText(), t.Fields(i)->Text()})
+            EXPECT_EQ(text.find('\0'), std::string::npos) << t.Fields(i)->FieldName();
+    }
+}
+
 TEST_F(CoreLocale, AMissingColumnRaisesAfterTheColumnsBeforeItWereApplied) {
     // A settings table without TimePMString.
     Sql(R"(DROP TABLE "LANXE.DB";

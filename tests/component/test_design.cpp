@@ -166,6 +166,13 @@ TEST_F(DesignTest, ChoosingADatabaseNameLoadsAndRewritesItsSection) {
         {"hexadecimal values", "DEVUDUDU", "[DEVUDUDU]\nDatasetTranslate=0x10\nTableType=0x3\n", "DEVUDUDU",
          {"True", "\"DEVUDUDU.INI\"", "\"LANX\"", "\"DB\"", "ttASCII"},
          "[DEVUDUDU]\nDatasetTranslate=1\nTableType=3\nIniName=DEVUDUDU.INI\nIniSection=LANX\nTableExtention=DB\n"},
+        {"blanks around the equals signs and quotes", "QUOTED",
+         "[QUOTED]\nIniSection = \" Sec \"\nIniName = 'A.INI'\nTableType = 2\n", "QUOTED",
+         {"False", "\"A.INI\"", "\" Sec \"", "\"DB\"", "ttDBase"},
+         "[QUOTED]\nIniSection =\" Sec \"\nIniName =A.INI\nTableType =2\nDatasetTranslate=0\nTableExtention=DB\n"},
+        {"dollar forms are no integers", "DEVUDUDU", "[DEVUDUDU]\nDatasetTranslate=$10\nTableType=$3\n", "DEVUDUDU",
+         {"False", "\"DEVUDUDU.INI\"", "\"LANX\"", "\"DB\"", "ttDefault"},
+         "[DEVUDUDU]\nDatasetTranslate=0\nTableType=0\nIniName=DEVUDUDU.INI\nIniSection=LANX\nTableExtention=DB\n"},
         {"name of 80 characters cut to 79, by characters", Repeat("é", 80), "[" + e79 + "]\nTableExtention=äöüß\n", e79,
          {"False", "\"" + Repeat("é", 12) + "\"", "\"LANX\"", "\"äöü\"", "ttDefault"},
          "[" + e79 + "]\nTableExtention=äöü\nDatasetTranslate=0\nIniName=" + Repeat("é", 12) +

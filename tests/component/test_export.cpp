@@ -23,6 +23,53 @@ TEST_F(ExportTest, ExampleLanguageComesOutEntryForEntry) {
     EXPECT_EQ(ReadFile(File), ExampleFile());
 }
 
+// A text with blanks at its edges (the French thousands separator is a
+// single blank) or with the same quote at both edges is written between
+// double quotes, so that it reads back as it is, even after an editor has
+// stripped the blanks at the ends of the lines; every other text stands as
+// it is.
+TEST_F(ExportTest, TextsWithBlanksOrQuotesAtTheirEdgesAreQuoted) {
+    AddExample();
+    Sql(R"(UPDATE "LANXE.DB" SET "ThousandSeparator" = ' ', "TimeAMString" = '"am"', "TimePMString" = '"pm')");
+    ASSERT_EQ(Lanx->AddCaption("English (US)", "TButton", "OKbtn", " OK", "Accept ", true), 0);
+    ASSERT_EQ(Lanx->AddString(3, "English (US)", "'quoted'", false), 0);
+    ASSERT_EQ(Lanx->ExportToFile("English (US)", File), 0);
+    const std::string file = ReadFile(File);
+    const Lines settings = SectionLines(file, "en_US.Settings");
+    EXPECT_NE(std::find(settings.begin(), settings.end(), "ThousandSeparator=\" \""), settings.end());
+    EXPECT_NE(std::find(settings.begin(), settings.end(), "TimeAMString=\"\"am\"\""), settings.end());
+    EXPECT_NE(std::find(settings.begin(), settings.end(), "TimePMString=\"pm"), settings.end());
+    EXPECT_NE(std::find(settings.begin(), settings.end(), "DecimalSeparator=."), settings.end());
+    EXPECT_EQ(SectionLines(file, "en_US.TButton"),
+              (Lines{"STRINGbtn=Messages|Show a message|Shows message string 1", "OKbtn=\" OK|Accept \""}));
+    EXPECT_EQ(SectionLines(file, "en_US.Strings"),
+              (Lines{"1=Welcome to the demonstration.", "2=This is the second form.", "3=\"'quoted'\""}));
+
+    // An editor strips the blanks at the ends of the lines; the language
+    // comes back as it was.
+    std::string stripped;
+    for (const auto& [section, lines] : Sections(file)) {
+        stripped += "[" + section + "]\n";
+        for (std::string line : lines) {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            stripped += line + "\n";
+        }
+    }
+    WriteFile(File, stripped);
+    const Lines before = SettingsOf("English (US)");
+    Sql(R"(UPDATE "LANXE.DB" SET "ThousandSeparator" = 'x', "TimeAMString" = 'x', "TimePMString" = 'x')");
+    ASSERT_EQ(Lanx->AddCaption("English (US)", "TButton", "OKbtn", "x", "x", true), 0);
+    ASSERT_EQ(Lanx->ImportFromFile(File), 0);
+    EXPECT_EQ(SettingsOf("English (US)"), before);
+    EXPECT_EQ(before, Lines{"$|0|0| |.|2|/|m/d/yy|dddd, mmmm d, yyyy|:|\"am\"|\"pm|h:nn AMPM|h:nn:ss AMPM|"
+                            "Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec|"
+                            "January|February|March|April|May|June|July|August|September|October|November|December|"
+                            "Sun|Mon|Tue|Wed|Thu|Fri|Sat|Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday"});
+    const Lines captions = Captions(), strings = Strings();
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "English (US)|TButton|OKbtn| OK|Accept "), captions.end());
+    EXPECT_NE(std::find(strings.begin(), strings.end(), "English (US)|3|'quoted'"), strings.end());
+}
+
 TEST_F(ExportTest, CaptionRowsWithoutTypeOrNameAndOtherLanguagesAreLeftOut) {
     AddExample();
     ASSERT_EQ(Lanx->AddLanguage("de", "DE", "Deutsch"), 0);

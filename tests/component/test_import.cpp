@@ -178,6 +178,7 @@ TEST_F(ImportTest, SettingsTakeTheirDefaults) {
          allEmpty},
         {"Numbers", "CurrencyFormat=0x1F\nNegCurrFormat=0X10\nCurrencyDecimals=-3\n", numbers},
         {"NotNumbers", "CurrencyFormat=one\nNegCurrFormat=1.5\nCurrencyDecimals=99999999999\n", notNumbers},
+        {"DollarForms", "CurrencyFormat=$1F\nNegCurrFormat=$10\nCurrencyDecimals=-0x3\n", notNumbers},
     };
     std::string file = "[Lang]\n";
     for (const Case& c : cases) file += std::string(c.Display) + "=" + c.Display + "_X\n";
@@ -190,10 +191,10 @@ TEST_F(ImportTest, SettingsTakeTheirDefaults) {
 TEST_F(ImportTest, TypeCodesAreSixteenBitValues) {
     ASSERT_EQ(Lanx->AddType("TKept", 4), 0);
     ASSERT_EQ(Import("[Lang]\nL=l_L\n[Types]\nTKept=5\nTMax=65535\nTHalf=32768\nTBelow=-32769\nTWrap=70000\n"
-                     "THex=0x1F\nTMinus=-1\nTWord=abc\nTEmpty=\n"),
+                     "THex=0x1F\nTUpperHex=0X10\nTMinus=-1\nTWord=abc\nTEmpty=\nTDollar=$10\n"),
               0);
     EXPECT_EQ(Types(), (Lines{"TKept|4", "TMax|-1", "THalf|-32768", "TBelow|32767", "TWrap|4464", "THex|31",
-                              "TMinus|-1", "TWord|-1", "TEmpty|-1"}));
+                              "TUpperHex|16", "TMinus|-1", "TWord|-1", "TEmpty|-1", "TDollar|-1"}));
 }
 
 TEST_F(ImportTest, CaptionValuesSplitAtTheFirstBar) {
@@ -205,22 +206,65 @@ TEST_F(ImportTest, CaptionValuesSplitAtTheFirstBar) {
                                  "L|TButton|Two|a|b|c", "L|TButton|Empty||", "L|TButton|Bar||"}));
 }
 
-TEST_F(ImportTest, NonIntegerStringsKeyRaisesAndKeepsWhatCameBefore) {
-    WriteFile(File,
-              "[Lang]\nL=l_L\n[Types]\nTButton=2\n[l_L.Settings]\nCurrencyString=C\n"
-              "[l_L.Strings]\n12=twelve\n -3=minus three\nx1=bad\n4=four\n[l_L.TButton]\nOKbtn=OK|\n");
+class NonIntegerStringsKey : public ImportTest, public ::testing::WithParamInterface<const char*> {};
+
+// Message numbers are read as the run-time library reads integers: decimal,
+// or hexadecimal after "$"; the INI file's "0x" form is no message number.
+TEST_P(NonIntegerStringsKey, RaisesAndKeepsWhatCameBefore) {
+    const std::string key = GetParam();
+    WriteFile(File, "[Lang]\nL=l_L\n[Types]\nTButton=2\n[l_L.Settings]\nCurrencyString=C\n"
+                    "[l_L.Strings]\n12=twelve\n -3=minus three\n$1F=thirty-one\n" +
+                        key + "=bad\n4=four\n[l_L.TButton]\nOKbtn=OK|\n");
     try {
         Lanx->ImportFromFile(File);
         ADD_FAILURE() << "no error";
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'x1' ist kein gültiger Integerwert");
+        EXPECT_EQ(e.Message(), "'" + key + "' ist kein gültiger Integerwert");
     }
     EXPECT_EQ(Languages(), Lines{"l|L|L"});
     EXPECT_EQ(Types(), Lines{"TButton|2"});
     EXPECT_EQ(Rows(R"(SELECT "CurrencyString" FROM "LANXE.DB")"), Lines{"C"});
-    EXPECT_EQ(Strings(), (Lines{"L|-3|minus three", "L|12|twelve"}));
+    EXPECT_EQ(Strings(), (Lines{"L|-3|minus three", "L|12|twelve", "L|31|thirty-one"}));
     EXPECT_EQ(Captions(), Lines{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, NonIntegerStringsKey, ::testing::Values("x1", "0x1F", "0X1F", "-$10", "12a"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
+// A language exported (fr_FR.ini) and then read and written back by a
+// translator's script with Python's configparser (fr_FR-configparser.ini:
+// "key = value", a blank line after each section): both files import the
+// same rows, blanks and quotes at the edges of the texts included, and
+// exporting the language again gives the exported file byte for byte.
+class RewrittenExchangeFile : public ImportTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RewrittenExchangeFile, ImportsTheRowsOfTheExportedFileAndExportsItAgain) {
+    const std::string data = LANX_COMPONENT_DATA;
+    ASSERT_EQ(Lanx->ImportFromFile(data + "/" + GetParam()), 0);
+    EXPECT_EQ(Languages(), Lines{"fr|FR|Français"});
+    EXPECT_EQ(Types(), (Lines{"TButton|3", "TForm|1", "TLabel|2"}));
+    EXPECT_EQ(Names(), (Lines{"OKbtn", "STRINGbtn", "Form1", "Label1", "Label2"}));
+    EXPECT_EQ(Captions(), (Lines{"Français|TButton|OKbtn|OK|Accepter les saisies",
+                                 "Français|TButton|STRINGbtn|Messages|Afficher un message|Affiche le message 1",
+                                 "Français|TForm|Form1|Démo LANX : langue française|",
+                                 "Français|TLabel|Label1| Démonstration…|", "Français|TLabel|Label2|\"Note\"|\"Remarque\""}));
+    EXPECT_EQ(Strings(), (Lines{"Français|1|Bienvenue dans la démonstration !\\nCe message vient de la table des textes.",
+                                "Français|2|Ceci est la deuxième fiche."}));
+    EXPECT_EQ(SettingsOf("Français"),
+              Lines{"€|3|8| |,|2|/|dd/mm/yy|dddd d mmmm yyyy|:|||hh:nn|hh:nn:ss|"
+                    "janv.|févr.|mars|avr.|mai|juin|juil.|août|sept.|oct.|nov.|déc.|"
+                    "janvier|février|mars|avril|mai|juin|juillet|août|septembre|octobre|novembre|décembre|"
+                    "dim.|lun.|mar.|mer.|jeu.|ven.|sam.|dimanche|lundi|mardi|mercredi|jeudi|vendredi|samedi"});
+    ASSERT_EQ(Lanx->ExportToFile("Français", File), 0);
+    EXPECT_EQ(ReadFile(File), ReadFile(data + "/fr_FR.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RewrittenExchangeFile, ::testing::Values("fr_FR.ini", "fr_FR-configparser.ini"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("AsExported") : std::string("ByConfigParser");
+                         });
 
 TEST_F(ImportTest, KeysThatCannotBeFoundAgainTakeTheDefaults) {
     // A key is taken as a text of at most 255 characters: a longer one is

@@ -383,6 +383,8 @@ const TBadCase BadCases[] = {
      "Eigenschaft Weight existiert nicht"},
     {"string for an integer", "TTestForm F {\n TProbe P1 {\n  A: \"eins\"\n }\n}", 3, "P1", "A",
      "Ungültiger Eigenschaftswert \"eins\""},
+    {"sign before a hexadecimal integer", "TTestForm F {\n TProbe P1 { A: -0x10 }\n}", 2, "P1", "A",
+     "Ungültiger Eigenschaftswert -0x10"},
     {"integer out of range", "TTestForm F {\n TProbe P1 { Small: 40000 }\n}", 2, "P1", "Small",
      "außerhalb des Bereichs -32768..32767"},
     {"unknown enumeration value", "TTestForm F {\n TPanel P { BevelOuter: bvSideways }\n}", 2, "P", "BevelOuter",

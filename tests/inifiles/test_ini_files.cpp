@@ -112,10 +112,10 @@ TEST_F(IniFiles, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
         EXPECT_THROW(ini.UpdateFile(), EIniFileException);
         EXPECT_EQ(Slurp(path), "; old\r\n[S]\r\nk=2\r\n");
         EXPECT_EQ(Listing(Dir()), std::set<std::string>{"atomic.ini"});
-        EXPECT_EQ(ini.ReadString("S", "big", ""), big.substr(0, 255));  // still pending
+        EXPECT_EQ(ini.ReadString("S", "big", "dropped"), "dropped");  // the image is the file again
     }
-    ini.UpdateFile();
-    EXPECT_EQ(Slurp(path), "; old\r\n[S]\r\nk=2\r\nbig=" + big + "\r\n");
+    ini.UpdateFile();  // nothing left to write
+    EXPECT_EQ(Slurp(path), "; old\r\n[S]\r\nk=2\r\n");
 }
 
 TEST_F(IniFiles, ReplacingKeepsModeAndWritesThroughALink) {
@@ -204,7 +204,7 @@ TEST_F(IniFiles, FirstWriteAtOnceLaterOnesOnReleaseOrUpdate) {
     EXPECT_EQ(Slurp(path), "[S]\nfirst=1\nsecond=2\nthird=3\nfourth=4\nfifth=5\n");
 }
 
-TEST_F(IniFiles, AReleaseThatCannotWriteKeepsThePendingChanges) {
+TEST_F(IniFiles, AReleaseThatCannotWriteDropsItsChanges) {
     const fs::path sub = Dir() / "sub";
     fs::create_directories(sub);
     const std::string path = (sub / "x.ini").string();
@@ -217,10 +217,62 @@ TEST_F(IniFiles, AReleaseThatCannotWriteKeepsThePendingChanges) {
     EXPECT_FALSE(fs::exists(sub));
     fs::create_directories(sub);
     TIniFile b(path);
-    EXPECT_EQ(b.ReadString("S", "k2", ""), "2");
+    EXPECT_EQ(b.ReadString("S", "k2", "dropped"), "dropped");
     b.UpdateFile();
-    // k1 went with the deleted file; the pending k2 is written onto what is there now.
-    EXPECT_EQ(Slurp(path), "[S]\nk2=2\n");
+    EXPECT_FALSE(fs::exists(path));  // nothing was left to write
+}
+
+// A refused write leaves nothing behind: the shared image is again what the
+// file holds, so no object reads the refused changes and no later write or
+// release stores them. What was written before stays; the caller may try
+// again.
+TEST_F(IniFiles, ARefusedWriteIsNeitherSeenNorStoredLater) {
+    for (const bool byRelease : {false, true}) {
+        SCOPED_TRACE(byRelease ? "refused at the release" : "refused by UpdateFile");
+        const std::string path = PathOf(byRelease ? "release.ini" : "update.ini");
+        auto a = std::make_unique<TIniFile>(path);
+        a->WriteString("S", "first", "1");   // written at once
+        a->WriteString("S", "second", "2");  // held
+        {
+            FileSizeLimit limit(Slurp(path).size());  // the file cannot grow
+            if (byRelease) a.reset();                 // unreported
+            else EXPECT_THROW(a->UpdateFile(), EIniFileException);
+        }
+        EXPECT_EQ(Slurp(path), "[S]\nfirst=1\n");
+        if (a) {
+            EXPECT_EQ(a->ReadString("S", "second", "none"), "none");
+        }
+        auto b = std::make_unique<TIniFile>(path);
+        EXPECT_EQ(b->ReadString("S", "second", "none"), "none");
+        b->WriteString("S", "other", "3");  // b's first write goes out at once
+        EXPECT_EQ(Slurp(path), "[S]\nfirst=1\nother=3\n");
+        a.reset();
+        b.reset();
+        EXPECT_EQ(Slurp(path), "[S]\nfirst=1\nother=3\n");
+
+        TIniFile again(path);
+        again.WriteString("S", "second", "2");
+        EXPECT_EQ(Slurp(path), "[S]\nfirst=1\nother=3\nsecond=2\n");
+    }
+}
+
+// A write goes out with every change held for the file, through whichever
+// object: when it is refused, the held changes of the other objects are
+// refused with it.
+TEST_F(IniFiles, ARefusedFirstWriteDropsTheChangesHeldWithIt) {
+    const std::string path = PathOf("held.ini");
+    TIniFile a(path);
+    a.WriteString("S", "a1", "1");  // written at once
+    a.WriteString("S", "a2", "2");  // held
+    TIniFile b(path);
+    {
+        FileSizeLimit limit(Slurp(path).size());
+        ExpectWriteError(b, "b1");
+    }
+    EXPECT_EQ(a.ReadString("S", "a2", "none"), "none");
+    EXPECT_EQ(b.ReadString("S", "b1", "none"), "none");
+    a.UpdateFile();
+    EXPECT_EQ(Slurp(path), "[S]\na1=1\n");
 }
 
 void SetModified(const std::string& path, const timespec& stamp) {

@@ -52,6 +52,7 @@ std::vector<MergeCase> MergeCases() {
          {{"A", "b", "3"}, {"A", "c", "4"}}, "[A]\na=1\nc=4\n[B]\n[a]\nb=3\n"},
         {"EmptySectionName", "", {{"", "TableExtention", "DB"}}, "[]\nTableExtention=DB\n"},
         {"OverlongLineStays", "[A]\n" + longLine + "\n", {{"A", "b", "2"}}, "[A]\n" + longLine + "\nb=2\n"},
+        {"QuotedValueIntoAnExistingLine", "[A]\nk = \"x\"\r\n", {{"A", "k", " y "}}, "[A]\nk =\" y \"\r\n"},
     };
 }
 
@@ -85,7 +86,15 @@ struct ReadCase {
 
 std::vector<ReadCase> ReadCases() {
     return {
-        {"ValueAsItStands", "[A]\nk = v ;x\n", "A", "k", " v ;x"},
+        {"BlanksAroundTheValueRemoved", "[A]\nk = v ;x \t\n", "A", "k", "v ;x"},
+        {"DoubleQuotesRemoved", "[A]\nk = \"  padded  \" \n", "A", "k", "  padded  "},
+        {"SingleQuotesRemoved", "[A]\nk='a b'\n", "A", "k", "a b"},
+        {"OnlyOnePairRemoved", "[A]\nk=\"\"x\"\"\n", "A", "k", "\"x\""},
+        {"EmptyQuotes", "[A]\nk=\"\"\n", "A", "k", ""},
+        {"QuotesThatDoNotMatchStay", "[A]\nk=\"x'\n", "A", "k", "\"x'"},
+        {"ALoneQuoteStays", "[A]\nk= \" \n", "A", "k", "\""},
+        {"QuotesInsideStay", "[A]\nk=a \"b\" c\n", "A", "k", "a \"b\" c"},
+        {"QuotedAfterTheBlanksAndBeforeTheCr", "[A]\r\nk =\t'x' \r\n", "A", "k", "x"},
         {"TrailingCrRemoved", "[A]\r\nk=v\r\n", "A", "k", "v"},
         {"NamesTrimmedAndMatchedWithoutCase", "  [ Sec ] trailing\n\t Key\t=1\n", "sEC", "KEY", "1"},
         {"OnlyTheFirstEqualsSeparates", "[A]\nk==a=b\n", "A", "k", "=a=b"},
@@ -126,6 +135,66 @@ INSTANTIATE_TEST_SUITE_P(Files, IniRead, ::testing::ValuesIn(ReadCases()),
 
 using IniValues = IniDirTest;
 
+// Every value the writer accepts reads back as it was written, through the
+// same object and through a new one; a value that would not (blanks at an
+// edge, the same quote at both) is written between double quotes, every
+// other one as it stands.
+TEST_F(IniValues, WrittenValuesReadBackExactly) {
+    const struct {
+        std::string value, written;
+    } cases[] = {
+        {"plain", "plain"},
+        {"", ""},
+        {" lead", "\" lead\""},
+        {"trail ", "\"trail \""},
+        {" ", "\" \""},
+        {"\t", "\"\t\""},
+        {"tab\tinside", "tab\tinside"},
+        {"\"", "\""},
+        {"'", "'"},
+        {"\"\"", "\"\"\"\""},
+        {"''", "\"''\""},
+        {"\"quoted\"", "\"\"quoted\"\""},
+        {"'single'", "\"'single'\""},
+        {"\"one edge", "\"one edge"},
+        {"one edge'", "one edge'"},
+        {"\"mixed'", "\"mixed'"},
+        {"a \"b\" c", "a \"b\" c"},
+        {" \"both\" ", "\" \"both\" \""},
+        {"Français", "Français"},
+        {" Démonstration…", "\" Démonstration…\""},
+        {"a=b", "a=b"},
+    };
+    const std::string path = PathOf("values.ini");
+    for (const auto& c : cases) {
+        SCOPED_TRACE("[" + c.value + "]");
+        fs::remove(path);
+        {
+            TIniFile ini(path);
+            ini.WriteString("S", "k", c.value);
+            EXPECT_EQ(ini.ReadString("S", "k", "?"), c.value);
+        }
+        EXPECT_EQ(Slurp(path), "[S]\nk=" + c.written + "\n");
+        TIniFile again(path);
+        EXPECT_EQ(again.ReadString("S", "k", "?"), c.value);
+        again.WriteString("S", "k", c.value);  // over an existing line
+        again.UpdateFile();
+        EXPECT_EQ(Slurp(path), "[S]\nk=" + c.written + "\n");
+    }
+}
+
+TEST_F(IniValues, TheCutTo255CharactersAppliesToTheValueNotToTheQuotes) {
+    const std::string path = PathOf("cut.ini");
+    const std::string value = " " + Long('a', 299) + " ";
+    {
+        TIniFile ini(path);
+        ini.WriteString("S", "k", value);
+    }
+    EXPECT_EQ(Slurp(path), "[S]\nk=\"" + value + "\"\n");  // the file holds it all
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "k", ""), " " + Long('a', 254));
+}
+
 TEST_F(IniValues, MissingFileGivesDefaultsAndIsNotCreated) {
     const std::string path = PathOf("none.ini");
     TIniFile ini(path);
@@ -163,20 +232,22 @@ TEST_F(IniValues, IntegersAndBooleans) {
     const std::string path = PathOf("num.ini");
     Spit(path,
          "[N]\ndec=12\nneg=-7\nhex=0x1F\nHEX=0X1f\nblank= 5\nword=abc\nempty=\nbig=99999999999\nbare=0x\n"
-         "zero=0\nminus=-1\nsixteen=0x10\n");
+         "zero=0\nminus=-1\nsixteen=0x10\ndollar=$10\ndollarOne=$1\nsignedHex=-0x10\ntrailing=5 \t\n");
     TIniFile ini(path);
     const struct {
         const char* key;
         int32_t expected;  // with default 42
     } ints[] = {{"dec", 12},  {"neg", -7},   {"hex", 31},  {"HEX", 31},  {"blank", 5},  {"word", 42},
-                {"empty", 42}, {"big", 42},  {"bare", 42}, {"missing", 42}, {"sixteen", 16}};
+                {"empty", 42}, {"big", 42},  {"bare", 42}, {"missing", 42}, {"sixteen", 16},
+                {"dollar", 42}, {"dollarOne", 42}, {"signedHex", 42}, {"trailing", 5}};
     for (const auto& c : ints) EXPECT_EQ(ini.ReadInteger("N", c.key, 42), c.expected) << c.key;
 
     const struct {
         const char* key;
         bool ifDefaultFalse, ifDefaultTrue;
     } bools[] = {{"dec", true, true},   {"minus", true, true},  {"sixteen", true, true}, {"zero", false, false},
-                 {"empty", false, true}, {"word", false, true}, {"missing", false, true}};
+                 {"empty", false, true}, {"word", false, true}, {"missing", false, true},
+                 {"dollar", false, true}, {"dollarOne", false, true}};
     for (const auto& c : bools) {
         EXPECT_EQ(ini.ReadBool("N", c.key, false), c.ifDefaultFalse) << c.key;
         EXPECT_EQ(ini.ReadBool("N", c.key, true), c.ifDefaultTrue) << c.key;

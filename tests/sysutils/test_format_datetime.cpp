@@ -88,12 +88,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormatDateTime, SeparatorsAreWrittenAsUtf8) {
     LoadDefaultFormatSettings();
     DateSeparator = U'\u00B7';  // middle dot, two bytes
-    TimeSeparator = 0;
-    EXPECT_EQ(FormatDateTime("m/d/yy h:nn", kTue), std::string("3\xC2\xB7" "5\xC2\xB7" "24 14") + '\0' + "07");
+    TimeSeparator = 0;           // no character: left out
+    EXPECT_EQ(FormatDateTime("m/d/yy h:nn", kTue), "3\xC2\xB7" "5\xC2\xB7" "24 1407");
     DateSeparator = U'\U0001F4C5';
     EXPECT_EQ(FormatDateTime("d/m", kTue), "5\xF0\x9F\x93\x85" "3");
     DateSeparator = 0xD800;  // no character: the replacement character stands in
     EXPECT_EQ(FormatDateTime("d/m", kTue), "5\xEF\xBF\xBD" "3");
+}
+
+// The variables as a language without settings leaves them: separators of
+// code 0, empty texts and names. The separators are left out, and so is any
+// NUL byte of a text variable: formatted text never holds one.
+TEST(FormatDateTime, CodeZeroSeparatorsAndNulBytesAreLeftOut) {
+    LoadDefaultFormatSettings();
+    DateSeparator = 0;
+    TimeSeparator = 0;
+    EXPECT_EQ(FormatDateTime("m/d/yy h:nn:ss", kTue), "3524 140709");
+    EXPECT_EQ(DateToStr(kTue), "3524");
+    EXPECT_EQ(TimeToStr(kTue), "20709 PM");
+    ShortMonthNames[3] = std::string("M\0r", 3);
+    LongDayNames[3] = std::string("\0", 1);
+    TimePMString = std::string("P\0M", 3);
+    LongTimeFormat = std::string("h\0:nn ampm", 11);
+    EXPECT_EQ(FormatDateTime("mmm dddd|c", kTue), "Mr |3524 207 PM");
+    EXPECT_EQ(FormatDateTime(std::string("\"\0\"'\0'", 6), kTue), "");
 }
 
 TEST(FormatDateTime, ExpansionIsLimitedToOneLevel) {
@@ -125,7 +143,7 @@ TEST(FormatDateTime, LongAndMalformedFormatsStayBounded) {
     EXPECT_EQ(Utf8Length(FormatDateTime(cs, kTue)), MaxFormatChars);
 
     EXPECT_EQ(FormatDateTime("\xFF" "d\xC3", kTue), "\xFF" "5\xC3");
-    EXPECT_EQ(FormatDateTime(std::string("d\0m", 3), kTue), std::string("5\0" "3", 3));
+    EXPECT_EQ(FormatDateTime(std::string("d\0m", 3), kTue), "53");  // no NUL byte in formatted text
     EXPECT_EQ(FormatDateTime("\"", kTue), "");
     EXPECT_EQ(FormatDateTime("'", kTue), "");
 }

@@ -77,6 +77,33 @@ TEST(FormatFloat, FollowsTheSeparators) {
     EXPECT_EQ(FormatFloat("#,##0", 1234567), "1\xE2\x80\xAF" "234\xE2\x80\xAF" "567");
 }
 
+// A separator of code 0 (as a language without settings leaves it) stands
+// for no character: it is left out and every digit stays. No NUL byte of a
+// text variable or of the picture reaches the result either.
+TEST(FormatFloat, CodeZeroSeparatorsAndNulBytesAreLeftOut) {
+    LoadDefaultFormatSettings();
+    ThousandSeparator = 0;
+    DecimalSeparator = 0;
+    CurrencyString = "";
+    const struct {
+        std::string text, expected;
+    } cases[] = {
+        {FormatFloat("#,##0.00", 1234567.5), "123456750"},
+        {FormatFloat("0.00E+00", 1234.5), "123E+03"},
+        {FormatFloat("#,##0.##;(#,##0.##)", -1234.25), "(123425)"},
+        {FloatToStrF(1234567.5, ffNumber, 15, 2), "123456750"},
+        {FloatToStrF(1234567.5, ffFixed, 15, 2), "123456750"},
+        {FloatToStrF(1234.5, ffGeneral, 15, 0), "12345"},
+        {FloatToStrF(1234.5, ffExponent, 5, 2), "12345E+03"},
+        {FloatToStrF(-1234567.5, ffCurrency, 15, 2), "(123456750)"},
+        {FloatToStr(0.5), "05"},
+        {FormatFloat(std::string("0\0.0\0", 6), 1.5), "15"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+    CurrencyString = std::string("\0\xE2\x82\xAC\0", 5);
+    EXPECT_EQ(FloatToStrF(5, ffCurrency, 15, 0), "\xE2\x82\xAC" "5");
+}
+
 struct FloatCase {
     double value;
     TFloatFormat format;

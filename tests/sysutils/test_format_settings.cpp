@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -10,6 +16,10 @@
 #include "SysUtils.h"
 
 using namespace lanx;
+
+// glibc's newlocale builds a list of the directories of LOCPATH on every
+// call and never frees it; the locale tests set LOCPATH.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\nleak:__argz_create_sep\n"; }
 
 namespace {
 
@@ -39,23 +49,100 @@ void Scramble() {
     for (int i = 1; i <= 7; ++i) ShortDayNames[i] = LongDayNames[i] = "x";
 }
 
-// Sets LC_ALL for one test and puts the previous value back.
-class ScopedLcAll {
+// Sets an environment variable for one test and puts the previous value
+// back; the formatting variables are then loaded again from the environment
+// as it was.
+class ScopedEnv {
 public:
-    explicit ScopedLcAll(const char* value) {
-        if (const char* old = std::getenv("LC_ALL")) FOld = old;
+    ScopedEnv(const char* name, const std::string& value) : FName(name) {
+        if (const char* old = std::getenv(name)) FOld = old;
         Set(value);
     }
-    ~ScopedLcAll() {
-        if (FOld) setenv("LC_ALL", FOld->c_str(), 1);
-        else unsetenv("LC_ALL");
+    ~ScopedEnv() {
+        if (FOld) setenv(FName, FOld->c_str(), 1);
+        else unsetenv(FName);
         LoadLocaleFormatSettings();
     }
-    void Set(const char* value) { EXPECT_EQ(setenv("LC_ALL", value, 1), 0); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    void Set(const std::string& value) { EXPECT_EQ(setenv(FName, value.c_str(), 1), 0); }
 
 private:
+    const char* FName;
     std::optional<std::string> FOld;
 };
+
+const char* const kGerman = "de_DE.UTF-8";
+
+// A directory for LOCPATH that holds the German locale, built with
+// localedef from the C library's locale sources (Debian package "locales")
+// the first time a test needs it; empty, with the test failed, when it
+// cannot be built. The tests of one build share it.
+std::string GermanLocaleDir() {
+    const char* base = std::getenv("LANX_TEST_TMP");
+    const std::filesystem::path dir =
+        std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path().string()) / "locales";
+    const std::filesystem::path target = dir / kGerman;
+    if (std::filesystem::exists(target / "LC_TIME")) return dir.string();
+    std::filesystem::create_directories(dir);
+    std::string work = (dir / "build-XXXXXX").string();
+    if (mkdtemp(work.data()) == nullptr) {
+        ADD_FAILURE() << "no directory to build the locale in under " << dir;
+        return {};
+    }
+    const std::string log = work + "/localedef.log";
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + work + "/" + kGerman + "' > '" + log + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::error_code ec;
+    // Built aside and renamed into place, so that a test running at the same
+    // time never sees half a locale; of two builds the first one stays.
+    if (std::filesystem::exists(std::filesystem::path(work) / kGerman / "LC_TIME"))
+        std::filesystem::rename(std::filesystem::path(work) / kGerman, target, ec);
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(work, ec);
+    if (!std::filesystem::exists(target / "LC_TIME")) {
+        ADD_FAILURE() << "localedef could not build " << kGerman << " (status " << status
+                      << "; the Debian package locales holds its sources): " << output;
+        return {};
+    }
+    return dir.string();
+}
+
+// The lines "Name=value" that the start-up program prints, run with the
+// given environment settings before its own name.
+std::map<std::string, std::string> StartupSettings(const std::string& environment) {
+    const std::string command = "env " + environment + " '" + LANX_STARTUP_SETTINGS + "'";
+    std::map<std::string, std::string> values;
+    FILE* out = popen(command.c_str(), "r");
+    if (out == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return values;
+    }
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+    EXPECT_EQ(pclose(out), 0) << command;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return values;
+}
+
+template <class List>
+std::string Joined(const List& names) {
+    std::string s;
+    for (int i = 1; i <= List::Size; ++i) s += (i > 1 ? "|" : "") + names[i].str();
+    return s;
+}
+
+const char* const kShortMonths = "Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec";
+const char* const kLongMonths =
+    "January|February|March|April|May|June|July|August|September|October|November|December";
+const char* const kShortDays = "Sun|Mon|Tue|Wed|Thu|Fri|Sat";
+const char* const kLongDays = "Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday";
 
 }  // namespace
 
@@ -132,7 +219,7 @@ TEST(FormatSettings, EnglishDefaults) {
 TEST(FormatSettings, CLocaleGivesTheDefaults) {
     LoadDefaultFormatSettings();
     const std::string defaults = Snapshot();
-    ScopedLcAll lcAll("C");
+    ScopedEnv lcAll("LC_ALL", "C");
     for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
         lcAll.Set(name);
         Scramble();
@@ -154,23 +241,25 @@ TEST(FormatSettings, FilledBeforeOrdinaryStaticInitialisers) {
     EXPECT_FALSE(ShortDateFormat.str().empty());
 }
 
-// Uses a German locale where the machine has one.
+// The German locale built for the tests, loaded again in this process: the
+// fourteen variables of currency, numbers, dates and times follow it, the
+// month and day names stay the library's own.
 TEST(FormatSettings, ReadsAnInstalledLocale) {
-    const char* name = "de_DE.UTF-8";
-    locale_t loc = newlocale(LC_ALL_MASK, name, locale_t{});
-    if (loc == locale_t{}) GTEST_SKIP() << name << " is not installed";
-    const ScopedLcAll lcAll(name);
+    const std::string locales = GermanLocaleDir();
+    ASSERT_FALSE(locales.empty());
+    const ScopedEnv locPath("LOCPATH", locales);
+    locale_t loc = newlocale(LC_ALL_MASK, kGerman, locale_t{});
+    ASSERT_NE(loc, locale_t{}) << kGerman << " in " << locales;
+    const ScopedEnv lcAll("LC_ALL", kGerman);
     Scramble();
     LoadLocaleFormatSettings();
     EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");  // the process's own locale is untouched
 
-    for (int i = 1; i <= 12; ++i) {
-        EXPECT_EQ(LongMonthNames[i], CutChars(Trim(nl_langinfo_l(MON_1 + i - 1, loc)), 15));
-        EXPECT_EQ(ShortMonthNames[i], CutChars(Trim(nl_langinfo_l(ABMON_1 + i - 1, loc)), 7));
-    }
-    EXPECT_EQ(LongMonthNames[3], "März");
-    for (int i = 1; i <= 7; ++i) EXPECT_EQ(LongDayNames[i], CutChars(Trim(nl_langinfo_l(DAY_1 + i - 1, loc)), 15));
-    EXPECT_EQ(LongDayNames[2], "Montag");
+    EXPECT_EQ(Joined(ShortMonthNames), kShortMonths);
+    EXPECT_EQ(Joined(LongMonthNames), kLongMonths);
+    EXPECT_EQ(Joined(ShortDayNames), kShortDays);
+    EXPECT_EQ(Joined(LongDayNames), kLongDays);
+    EXPECT_STREQ(nl_langinfo_l(MON_3, loc), "März");  // what the locale would have given
     EXPECT_EQ(DecimalSeparator, FirstChar(nl_langinfo_l(RADIXCHAR, loc)));
     EXPECT_EQ(ThousandSeparator, FirstChar(nl_langinfo_l(THOUSEP, loc)));
     EXPECT_EQ(CurrencyString, nl_langinfo_l(CURRENCY_SYMBOL, loc));
@@ -182,9 +271,39 @@ TEST(FormatSettings, ReadsAnInstalledLocale) {
     EXPECT_EQ(DateToStr(t), "05.03.2024");
     EXPECT_EQ(TimeToStr(t), "14:07:09");
     EXPECT_EQ(FormatDateTime("t", t), "14:07");
-    EXPECT_EQ(FormatDateTime("dddddd", t), "Dienstag, 5. März 2024");
+    EXPECT_EQ(FormatDateTime("dddddd", t), "Tuesday, 5. March 2024");
     EXPECT_EQ(FloatToStrF(-1234.5, ffCurrency, 15, CurrencyDecimals), "-1.234,50 €");
     EXPECT_EQ(StrToDate("05.03.2024"), EncodeDate(2024, 3, 5));
+}
+
+// A program started under the German locale: before it sets anything, the
+// month and day names are the library's own, everything else the locale's.
+TEST(FormatSettings, StartUpNamesAreTheLibrarysOwnWhateverTheLocale) {
+    const std::string locales = GermanLocaleDir();
+    ASSERT_FALSE(locales.empty());
+    auto german = StartupSettings("LOCPATH='" + locales + "' LC_ALL=" + kGerman);
+    EXPECT_EQ(german["ShortMonthNames"], kShortMonths);
+    EXPECT_EQ(german["LongMonthNames"], kLongMonths);
+    EXPECT_EQ(german["ShortDayNames"], kShortDays);
+    EXPECT_EQ(german["LongDayNames"], kLongDays);
+    EXPECT_EQ(german["LongDate"], "Tuesday, 5. March 2024");
+    // The locale did reach the program: its other values are German.
+    EXPECT_EQ(german["CurrencyString"], "€");
+    EXPECT_EQ(german["CurrencyFormat"], "3");
+    EXPECT_EQ(german["NegCurrFormat"], "8");
+    EXPECT_EQ(german["ThousandSeparator"], ".");
+    EXPECT_EQ(german["DecimalSeparator"], ",");
+    EXPECT_EQ(german["DateSeparator"], ".");
+    EXPECT_EQ(german["ShortDateFormat"], "dd/mm/yyyy");
+    EXPECT_EQ(german["LongDateFormat"], "dddd, d. mmmm yyyy");
+    EXPECT_EQ(german["LongTimeFormat"], "hh:nn:ss");
+
+    // Under C the same names, and the English defaults for the rest.
+    auto plain = StartupSettings("LC_ALL=C");
+    EXPECT_EQ(plain["LongMonthNames"], kLongMonths);
+    EXPECT_EQ(plain["ShortDayNames"], kShortDays);
+    EXPECT_EQ(plain["DecimalSeparator"], ".");
+    EXPECT_EQ(plain["LongDate"], "Tuesday, March 5, 2024");
 }
 
 struct StrftimeCase {
@@ -261,12 +380,10 @@ TEST(LocaleApply, StoresOnlyWhatTheLocaleHas) {
     localeinfo::LocaleFormats f;
     f.CurrencyString = "Euro-Zeichen";  // cut to 7
     f.DecimalSeparator = U',';
-    f.LongMonthNames[1] = "Februar";  // counted from 0: month 2
     localeinfo::ApplyLocale(f);
     EXPECT_EQ(CurrencyString, "Euro-Ze");
     EXPECT_EQ(DecimalSeparator, U',');
     EXPECT_EQ(LongMonthNames[3], "March");
-    EXPECT_EQ(LongMonthNames[2], "Februar");
     EXPECT_EQ(ThousandSeparator, U',');
     EXPECT_EQ(ShortDateFormat, "m/d/yy");
 }

@@ -69,12 +69,39 @@ TEST_P(StrToIntCases, ConvertsOrRaises) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, StrToIntCases,
     ::testing::Values(IntCase{"12", true, 12}, IntCase{"  -7", true, -7}, IntCase{"+5", true, 5},
-                      IntCase{"2147483647", true, 2147483647}, IntCase{"-2147483648", true, INT32_MIN},
-                      IntCase{"$1F", true, 31}, IntCase{"0x1f", true, 31}, IntCase{"$FFFFFFFF", true, -1},
-                      IntCase{"2147483648", false, 0}, IntCase{"", false, 0}, IntCase{" ", false, 0},
+                      IntCase{"\t007", true, 7}, IntCase{"2147483647", true, 2147483647},
+                      IntCase{"-2147483648", true, INT32_MIN}, IntCase{"$1F", true, 31}, IntCase{" $1f", true, 31},
+                      IntCase{"$FFFFFFFF", true, -1}, IntCase{"$80000000", true, INT32_MIN},
+                      IntCase{"2147483648", false, 0}, IntCase{"-2147483649", false, 0},
+                      IntCase{"$100000000", false, 0}, IntCase{"", false, 0}, IntCase{" ", false, 0},
                       IntCase{"12 ", false, 0}, IntCase{"1.5", false, 0}, IntCase{"abc", false, 0},
                       IntCase{"$", false, 0}, IntCase{"-", false, 0}, IntCase{"$1G", false, 0},
+                      IntCase{"0x1f", false, 0}, IntCase{"0X1F", false, 0}, IntCase{"-$10", false, 0},
+                      IntCase{"$-10", false, 0}, IntCase{"- 5", false, 0},
                       IntCase{"99999999999999999999", false, 0}),
+    [](const ::testing::TestParamInfo<IntCase>& info) { return "Case" + std::to_string(info.index); });
+
+class ProfileIntCases : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(ProfileIntCases, ReadsDecimalOrHexadecimalAfter0x) {
+    const IntCase& c = GetParam();
+    int32_t value = 42;
+    EXPECT_EQ(TryProfileStrToInt(c.text, value), c.ok) << "'" << c.text << "'";
+    EXPECT_EQ(value, c.ok ? c.value : 42) << "'" << c.text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ProfileIntCases,
+    ::testing::Values(IntCase{"12", true, 12}, IntCase{"-1", true, -1}, IntCase{"+5", true, 5},
+                      IntCase{"007", true, 7}, IntCase{"0", true, 0}, IntCase{"-2147483648", true, INT32_MIN},
+                      IntCase{"2147483647", true, INT32_MAX}, IntCase{"0x1F", true, 31}, IntCase{"0X1f", true, 31},
+                      IntCase{"0x10", true, 16}, IntCase{"0xFFFFFFFF", true, -1}, IntCase{"0x000000010", true, 16},
+                      IntCase{"$10", false, 0}, IntCase{"$1F", false, 0}, IntCase{"0x", false, 0},
+                      IntCase{"0X", false, 0}, IntCase{"-0x10", false, 0}, IntCase{"+0x10", false, 0},
+                      IntCase{"0x100000000", false, 0}, IntCase{"0x1G", false, 0}, IntCase{"2147483648", false, 0},
+                      IntCase{"-2147483649", false, 0}, IntCase{" 5", false, 0}, IntCase{"5 ", false, 0},
+                      IntCase{"", false, 0}, IntCase{"-", false, 0}, IntCase{"1.5", false, 0},
+                      IntCase{"abc", false, 0}, IntCase{"x10", false, 0}),
     [](const ::testing::TestParamInfo<IntCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(IsValidUtf8, AcceptsWellFormedTextOnly) {
