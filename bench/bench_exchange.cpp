@@ -207,55 +207,72 @@ BENCHMARK(BM_Export)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same rows, read with prepared statements and written as lines of a
 // text file.
-void BM_RawDump(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    sqlite3* db = OpenDb(Data().Source(n));
-    sqlite3_stmt* lang = Prepare(db, R"(SELECT "LID", "LLang", "LRegion", "LDisplay" FROM "LANXL.DB"
-                                        WHERE "LDisplay" = ? COLLATE NOCASE)");
-    sqlite3_stmt* types = Prepare(db, R"(SELECT "TName", "TType" FROM "LANXT.DB" ORDER BY "TName")");
-    sqlite3_stmt* settings = Prepare(db, R"(SELECT * FROM "LANXE.DB" WHERE "LID" = ? LIMIT 1)");
-    sqlite3_stmt* captions = Prepare(db, R"(SELECT T."TName", N."NName", C."CCaption", C."CHint"
-        FROM "LANXC.DB" C JOIN "LANXT.DB" T ON T."TID" = C."TID" JOIN "LANXN.DB" N ON N."NID" = C."NID"
-        WHERE C."LID" = ? ORDER BY C."TID", C."NID")");
-    sqlite3_stmt* strings = Prepare(db, R"(SELECT "SID", "SText" FROM "LANXS.DB" WHERE "LID" = ? ORDER BY "SID")");
-    const std::string file = Data().File("dump.txt");
-    auto text = [](sqlite3_stmt* s, int i) {
-        const unsigned char* t = sqlite3_column_text(s, i);
-        return t ? reinterpret_cast<const char*>(t) : "";
-    };
-    for (auto _ : state) {
+class TRawDump {
+public:
+    explicit TRawDump(const std::string& dbFile) : FDb(OpenDb(dbFile)) {
+        FLang = Prepare(FDb, R"(SELECT "LID", "LLang", "LRegion", "LDisplay" FROM "LANXL.DB"
+                                WHERE "LDisplay" = ? COLLATE NOCASE)");
+        FTypes = Prepare(FDb, R"(SELECT "TName", "TType" FROM "LANXT.DB" ORDER BY "TName")");
+        FSettings = Prepare(FDb, R"(SELECT * FROM "LANXE.DB" WHERE "LID" = ? LIMIT 1)");
+        FCaptions = Prepare(FDb, R"(SELECT T."TName", N."NName", C."CCaption", C."CHint"
+            FROM "LANXC.DB" C JOIN "LANXT.DB" T ON T."TID" = C."TID" JOIN "LANXN.DB" N ON N."NID" = C."NID"
+            WHERE C."LID" = ? ORDER BY C."TID", C."NID")");
+        FStrings = Prepare(FDb, R"(SELECT "SID", "SText" FROM "LANXS.DB" WHERE "LID" = ? ORDER BY "SID")");
+    }
+    ~TRawDump() {
+        for (sqlite3_stmt* s : {FLang, FTypes, FSettings, FCaptions, FStrings}) sqlite3_finalize(s);
+        sqlite3_close_v2(FDb);
+    }
+    TRawDump(const TRawDump&) = delete;
+    TRawDump& operator=(const TRawDump&) = delete;
+
+    // One dump into the file (kept out of line, so that a profile can count it alone).
+    [[gnu::noinline]] void Write(const std::string& file) {
+        auto text = [](sqlite3_stmt* s, int i) {
+            const unsigned char* t = sqlite3_column_text(s, i);
+            return t ? reinterpret_cast<const char*>(t) : "";
+        };
         FILE* out = std::fopen(file.c_str(), "w");
-        BindText(lang, 1, kLanguage);
-        sqlite3_step(lang);
-        const sqlite3_int64 lid = sqlite3_column_int64(lang, 0);
-        std::fprintf(out, "[Lang]\n%s=%s_%s\n", text(lang, 3), text(lang, 1), text(lang, 2));
-        sqlite3_reset(lang);
+        BindText(FLang, 1, kLanguage);
+        sqlite3_step(FLang);
+        const sqlite3_int64 lid = sqlite3_column_int64(FLang, 0);
+        std::fprintf(out, "[Lang]\n%s=%s_%s\n", text(FLang, 3), text(FLang, 1), text(FLang, 2));
+        sqlite3_reset(FLang);
         std::fputs("[Types]\n", out);
-        while (sqlite3_step(types) == SQLITE_ROW) std::fprintf(out, "%s=%d\n", text(types, 0), sqlite3_column_int(types, 1));
-        sqlite3_reset(types);
+        while (sqlite3_step(FTypes) == SQLITE_ROW) std::fprintf(out, "%s=%d\n", text(FTypes, 0), sqlite3_column_int(FTypes, 1));
+        sqlite3_reset(FTypes);
         std::fputs("[en_US.Settings]\n", out);
-        sqlite3_bind_int64(settings, 1, lid);
-        if (sqlite3_step(settings) == SQLITE_ROW)
-            for (int i = 1; i < 19; ++i) std::fprintf(out, "%s=%s\n", sqlite3_column_name(settings, i), text(settings, i));
-        sqlite3_reset(settings);
+        sqlite3_bind_int64(FSettings, 1, lid);
+        if (sqlite3_step(FSettings) == SQLITE_ROW)
+            for (int i = 1; i < 19; ++i) std::fprintf(out, "%s=%s\n", sqlite3_column_name(FSettings, i), text(FSettings, i));
+        sqlite3_reset(FSettings);
         std::string section;
-        sqlite3_bind_int64(captions, 1, lid);
-        while (sqlite3_step(captions) == SQLITE_ROW) {
-            if (section != text(captions, 0)) {
-                section = text(captions, 0);
+        sqlite3_bind_int64(FCaptions, 1, lid);
+        while (sqlite3_step(FCaptions) == SQLITE_ROW) {
+            if (section != text(FCaptions, 0)) {
+                section = text(FCaptions, 0);
                 std::fprintf(out, "[en_US.%s]\n", section.c_str());
             }
-            std::fprintf(out, "%s=%s|%s\n", text(captions, 1), text(captions, 2), text(captions, 3));
+            std::fprintf(out, "%s=%s|%s\n", text(FCaptions, 1), text(FCaptions, 2), text(FCaptions, 3));
         }
-        sqlite3_reset(captions);
+        sqlite3_reset(FCaptions);
         std::fputs("[en_US.Strings]\n", out);
-        sqlite3_bind_int64(strings, 1, lid);
-        while (sqlite3_step(strings) == SQLITE_ROW) std::fprintf(out, "%d=%s\n", sqlite3_column_int(strings, 0), text(strings, 1));
-        sqlite3_reset(strings);
+        sqlite3_bind_int64(FStrings, 1, lid);
+        while (sqlite3_step(FStrings) == SQLITE_ROW) std::fprintf(out, "%d=%s\n", sqlite3_column_int(FStrings, 0), text(FStrings, 1));
+        sqlite3_reset(FStrings);
         std::fclose(out);
     }
-    for (sqlite3_stmt* s : {lang, types, settings, captions, strings}) sqlite3_finalize(s);
-    sqlite3_close_v2(db);
+
+private:
+    sqlite3* FDb;
+    sqlite3_stmt *FLang, *FTypes, *FSettings, *FCaptions, *FStrings;
+};
+
+void BM_RawDump(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    TRawDump dump(Data().Source(n));
+    const std::string file = Data().File("dump.txt");
+    for (auto _ : state) dump.Write(file);
     Rows(state, 2 * n);
 }
 BENCHMARK(BM_RawDump)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -4,9 +4,11 @@
 // display name with its code (LLang "_" LRegion), "Types" the type codes,
 // and each language has the sections code.Settings, code.<type name> (its
 // captions, "caption|hint" per component name) and code.Strings.
+#include <algorithm>
 #include <climits>
 #include <exception>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "Clanx.h"
@@ -52,11 +54,34 @@ private:
     int FExceptions = std::uncaught_exceptions();
 };
 
+// The id of the current row, when it is a 32-bit value: only such an id is
+// found by a search with a caption row's id.
+bool RowId32(const TField& field, int32_t& id) {
+    const TDBValue v = field.Value();
+    if (v.Kind != TDBValue::Integer || v.Int < INT32_MIN || v.Int > INT32_MAX) return false;
+    id = static_cast<int32_t>(v.Int);
+    return true;
+}
+
+// Every name row as (NID, NName), by ascending id: the table is read on its
+// primary key.
+std::vector<std::pair<int32_t, std::string>> ReadNames(TTable& table) {
+    table.SetIndexName("");
+    TField* id = table.FieldByName("NID");
+    TField* name = table.FieldByName("NName");
+    std::vector<std::pair<int32_t, std::string>> names;
+    int32_t nid;
+    for (table.First(); !table.Eof(); table.Next())
+        if (RowId32(*id, nid)) names.emplace_back(nid, name->AsString());
+    return names;
+}
+
 }  // namespace
 
 int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFileName) {
     if (!OpenTables()) return -255;
-    // One read of the tables for the whole pass, rather than one per row.
+    // One read of the tables for the whole pass, rather than one per row:
+    // each table is read once, row after row, in one state of the database.
     TReadTransaction snapshot(*FLangTable);
     if (!FLangTable->FindKey({ShortText(sDisplay)})) return -4;
 
@@ -67,11 +92,19 @@ int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFil
 
     ini.WriteString("Lang", ShortText(FLangTable->FieldByName("LDisplay")->AsString()), code);
 
-    FTypeTable->First();
-    while (!FTypeTable->Eof()) {
-        ini.WriteInteger("Types", ShortText(FTypeTable->FieldByName("TName")->AsString()),
-                         FTypeTable->FieldByName("TType")->AsInteger());
-        FTypeTable->Next();
+    // The types in the order of their names; their names by id serve the
+    // caption sections.
+    std::unordered_map<int32_t, std::string> typeNames;
+    {
+        TField* id = FTypeTable->FieldByName("TID");
+        TField* name = FTypeTable->FieldByName("TName");
+        TField* typeCode = FTypeTable->FieldByName("TType");
+        int32_t tid;
+        for (FTypeTable->First(); !FTypeTable->Eof(); FTypeTable->Next()) {
+            std::string typeName = name->AsString();
+            ini.WriteInteger("Types", ShortText(typeName), typeCode->AsInteger());
+            if (RowId32(*id, tid)) typeNames.emplace(tid, std::move(typeName));
+        }
     }
 
     const std::string settings = ShortText(code + ".Settings");
@@ -82,30 +115,45 @@ int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFil
         else ini.WriteString(settings, column.Key, ShortText(field->AsString()));
     }
 
-    // From here on the types and names tables are on their primary keys and
-    // a range may lie on the captions or strings table: an error gives the
-    // lookups of the other operations their indexes back and lifts the
-    // ranges before it passes on.
+    // From here on the names table is on its primary key and a range may
+    // lie on the captions or strings table: an error gives the lookups of
+    // the other operations their indexes back and lifts the ranges before
+    // it passes on.
     TRestoreOnError restore{[this] { FCaptionTable->CancelRange(); }, [this] { FStringTable->CancelRange(); },
                             [this] { SetIndexes(); }};
 
-    FTypeTable->SetIndexName("");
-    FNameTable->SetIndexName("");
-
     SetKeyRange(*FCaptionTable, {{"LID", lid}, {"TID", 0}, {"NID", 0}},
                 {{"LID", lid}, {"TID", INT32_MAX}, {"NID", INT32_MAX}});
-    FCaptionTable->First();
-    while (!FCaptionTable->Eof()) {
-        // A caption row whose type or name row is missing has no section or
-        // key to go under; it is left out rather than written to a wrong one.
-        if (FTypeTable->FindKey({FCaptionTable->FieldByName("TID")->AsInteger()}) &&
-            FNameTable->FindKey({FCaptionTable->FieldByName("NID")->AsInteger()})) {
-            ini.WriteString(ShortText(code + "." + FTypeTable->FieldByName("TName")->AsString()),
-                            ShortText(FNameTable->FieldByName("NName")->AsString()),
-                            ShortText(FCaptionTable->FieldByName("CCaption")->AsString() + "|" +
-                                      FCaptionTable->FieldByName("CHint")->AsString()));
+    if (!FCaptionTable->Eof()) {
+        const std::vector<std::pair<int32_t, std::string>> names = ReadNames(*FNameTable);
+        TField* typeId = FCaptionTable->FieldByName("TID");
+        TField* nameId = FCaptionTable->FieldByName("NID");
+        TField* captionText = FCaptionTable->FieldByName("CCaption");
+        TField* hintText = FCaptionTable->FieldByName("CHint");
+        // The section of the type in hand: the rows come type by type.
+        bool sectionKnown = false;
+        bool typeFound = false;
+        int32_t sectionType = 0;
+        std::string section;
+        for (; !FCaptionTable->Eof(); FCaptionTable->Next()) {
+            const int32_t tid = typeId->AsInteger();
+            if (!sectionKnown || tid != sectionType) {
+                const auto type = typeNames.find(tid);
+                sectionKnown = true;
+                sectionType = tid;
+                typeFound = type != typeNames.end();
+                if (typeFound) section = ShortText(code + "." + type->second);
+            }
+            // A caption row whose type or name row is missing has no section
+            // or key to go under; it is left out rather than written to a
+            // wrong one.
+            const int32_t nid = nameId->AsInteger();
+            const auto name = std::lower_bound(names.begin(), names.end(), nid,
+                                               [](const auto& entry, int32_t id) { return entry.first < id; });
+            if (!typeFound || name == names.end() || name->first != nid) continue;
+            ini.WriteString(section, ShortText(name->second),
+                            ShortText(captionText->AsString() + "|" + hintText->AsString()));
         }
-        FCaptionTable->Next();
     }
     FCaptionTable->CancelRange();
 
@@ -115,11 +163,11 @@ int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFil
     // was accepted is left out of the file.
     const std::string strings = ShortText(code + ".Strings");
     SetKeyRange(*FStringTable, {{"LID", lid}, {"SID", INT32_MIN}}, {{"LID", lid}, {"SID", INT32_MAX}});
-    FStringTable->First();
-    while (!FStringTable->Eof()) {
-        ini.WriteString(strings, IntToStr(FStringTable->FieldByName("SID")->AsInteger()),
-                        ShortText(FStringTable->FieldByName("SText")->AsString()));
-        FStringTable->Next();
+    {
+        TField* number = FStringTable->FieldByName("SID");
+        TField* text = FStringTable->FieldByName("SText");
+        for (; !FStringTable->Eof(); FStringTable->Next())
+            ini.WriteString(strings, IntToStr(number->AsInteger()), ShortText(text->AsString()));
     }
     FStringTable->CancelRange();
 
