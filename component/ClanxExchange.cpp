@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Clanx.h"
+#include "ClanxImport.h"
 #include "ClanxInternal.h"
 
 namespace lanx {
@@ -175,6 +176,103 @@ int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFil
     return 0;
 }
 
+// ---------------------------------------------------------------------------
+// The import's batches
+
+namespace clanx {
+
+TImportBatch::TImportBatch(TImportBatch*& hook, std::function<void()> forget)
+    : FHook(hook), FForget(std::move(forget)) {
+    FHook = this;
+}
+
+TImportBatch::~TImportBatch() {
+    FHook = nullptr;
+    // Left by an error outside a step: what was written stays, as far as
+    // the engine lets it.
+    if (FWrite) {
+        try {
+            FWrite->Commit();
+        } catch (...) {
+            // The error that brought us here is the one to report.
+        }
+    }
+}
+
+void TImportBatch::BeginWrite(TTable& table, const char* operation) {
+    // Inside a transaction of the caller's, or on a table that cannot be
+    // changed (whose write raises its own error), there is no batch of our own.
+    if (FWrite || table.InTransaction() || !table.CanModify()) return;
+    FWrite.emplace(table, operation);
+    FBegun = std::chrono::steady_clock::now();
+}
+
+int16_t TImportBatch::Run(TStep step) {
+    FSteps.push_back(std::move(step));
+    int16_t result;
+    try {
+        result = FSteps.back()();
+    } catch (...) {
+        if (FWrite && !FWrite->Running()) {
+            // The engine gave the batch up with the error: every step of it
+            // again, each on its own, the failed one last.
+            FWrite.reset();
+            return RunAgain();
+        }
+        FSteps.pop_back();
+        if (Commit(0) == -255) return -255;
+        throw;
+    }
+    if (FWrite && !FWrite->Running()) {
+        // Given up by the engine while the step took its error for a result.
+        FWrite.reset();
+        return RunAgain();
+    }
+    if (result == -255) return result;
+    const auto held = std::chrono::steady_clock::now() - FBegun;
+    if (FSteps.size() >= kRows || (FWrite && held >= std::chrono::milliseconds(BusyTimeout() / 10)))
+        return Commit(result);
+    return result;
+}
+
+int16_t TImportBatch::Finish() { return Commit(0); }
+
+int16_t TImportBatch::Commit(int16_t result) {
+    if (FWrite) {
+        try {
+            FWrite->Commit();
+        } catch (const EDatabaseError&) {
+            FWrite.reset();
+            return RunAgain() == -255 ? -255 : result;
+        }
+        FWrite.reset();
+    }
+    FSteps.clear();
+    return result;
+}
+
+int16_t TImportBatch::RunAgain() {
+    FForget();
+    std::vector<TStep> steps = std::move(FSteps);
+    FSteps.clear();
+    // Each step writes on its own, as the maintenance operations do outside
+    // an import.
+    FHook = nullptr;
+    struct TBack {
+        TImportBatch& B;
+        ~TBack() { B.FHook = &B; }
+    } back{*this};
+    int16_t result = 0;
+    for (const TStep& s : steps)
+        if ((result = s()) == -255) break;
+    return result;
+}
+
+}  // namespace clanx
+
+// ---------------------------------------------------------------------------
+// Import
+
 int16_t TLANX::ImportFromFile(const std::string& sFileName) {
     if (!OpenTables()) return -255;
 
@@ -188,11 +286,48 @@ int16_t TLANX::ImportFromFile(const std::string& sFileName) {
     std::string code;
     std::unique_ptr<TStringList> types;
 
+    // The ids the strings and captions go under, found once (the type's once
+    // per caption section) and forgotten when a batch is written again.
+    struct TIds {
+        bool LanguageKnown = false;
+        int32_t Language = 0;
+        bool TypeKnown = false;
+        std::string TypeName;
+        int32_t Type = 0;
+    } ids;
+    clanx::TImportBatch batch(FImportBatch, [&ids] { ids = TIds{}; });
+    const auto stop = [&batch] {
+        batch.Finish();
+        return int16_t{-255};
+    };
+    const auto language = [this, &ids, &display](int32_t& lid) {
+        if (!ids.LanguageKnown) {
+            if (!FLangTable->FindKey({display})) return false;
+            ids.Language = FLangTable->FieldByName("LID")->AsInteger();
+            ids.LanguageKnown = true;
+        }
+        lid = ids.Language;
+        return true;
+    };
+    const auto type = [this, &ids](const std::string& typeName, int32_t& tid) {
+        if (!ids.TypeKnown || ids.TypeName != typeName) {
+            ids.TypeKnown = false;
+            if (!FTypeTable->FindKey({typeName})) return false;
+            ids.Type = FTypeTable->FieldByName("TID")->AsInteger();
+            ids.TypeName = typeName;
+            ids.TypeKnown = true;
+        }
+        tid = ids.Type;
+        return true;
+    };
+
     const int entryCount = entries.Count();
     for (int e = 0; e < entryCount; ++e) {
         const std::string key = ShortText(entries[e]);
         const std::string value = ShortText(ini.ReadString("Lang", key, "NOT_FOUND"));
-        if (AddLanguage(Token(1, '_', value), Token(2, '_', value), key) == -255) return -255;
+        if (batch.Run([this, key, value] { return AddLanguage(Token(1, '_', value), Token(2, '_', value), key); }) ==
+            -255)
+            return stop();
         code = value;
         display = key;
 
@@ -200,36 +335,41 @@ int16_t TLANX::ImportFromFile(const std::string& sFileName) {
         ini.ReadSection("Types", *types);
         for (int t = 0; t < types->Count(); ++t) {
             const std::string typeName = ShortText((*types)[t]);
-            const int32_t typeCode = ini.ReadInteger("Types", typeName, -1);
-            if (AddType(typeName, clanx::Low16(typeCode)) == -255) return -255;
+            const int16_t typeCode = clanx::Low16(ini.ReadInteger("Types", typeName, -1));
+            if (batch.Run([this, typeName, typeCode] { return AddType(typeName, typeCode); }) == -255) return stop();
         }
-
-        if (!FLangTable->FindKey({display})) return -255;
 
         const std::string section = ShortText(code + ".Settings");
-        try {
-            // A failure half-way leaves no pending row behind to be posted
-            // by a later operation.
-            clanx::TCancelPendingEdit cancelOnError(*FSettingsTable);
-            // The language's settings row as it stands now, edited or added
-            // under a write transaction: another process that writes it at
-            // the same time does not make it stand twice.
-            TWriteTransaction write(*FSettingsTable, "Ändern");
+        const auto settingsRow = [this, display, section, &ini]() -> int16_t {
             if (!FLangTable->FindKey({display})) return -255;
-            FSettingsTable->Edit();
-            FSettingsTable->Fields(0)->SetAsInteger(FLangTable->FieldByName("LID")->AsInteger());
-            for (int i = 1; i <= 18; ++i) {
-                const clanx::TSettingsColumn& column = kSettingsColumns[static_cast<size_t>(i - 1)];
-                if (column.Integer)
-                    FSettingsTable->Fields(i)->SetAsInteger(ini.ReadInteger(section, column.Key, column.IntegerDefault));
-                else
-                    FSettingsTable->Fields(i)->SetAsString(ShortText(ini.ReadString(section, column.Key, column.TextDefault)));
+            try {
+                // A failure half-way leaves no pending row behind to be posted
+                // by a later operation.
+                clanx::TCancelPendingEdit cancelOnError(*FSettingsTable);
+                // The language's settings row as it stands now, edited or added
+                // under a write transaction: another process that writes it at
+                // the same time does not make it stand twice.
+                if (FImportBatch) FImportBatch->BeginWrite(*FSettingsTable, "Ändern");
+                TWriteTransaction write(*FSettingsTable, "Ändern");
+                if (!FLangTable->FindKey({display})) return -255;
+                FSettingsTable->Edit();
+                FSettingsTable->Fields(0)->SetAsInteger(FLangTable->FieldByName("LID")->AsInteger());
+                for (int i = 1; i <= 18; ++i) {
+                    const clanx::TSettingsColumn& column = kSettingsColumns[static_cast<size_t>(i - 1)];
+                    if (column.Integer)
+                        FSettingsTable->Fields(i)->SetAsInteger(ini.ReadInteger(section, column.Key, column.IntegerDefault));
+                    else
+                        FSettingsTable->Fields(i)->SetAsString(
+                            ShortText(ini.ReadString(section, column.Key, column.TextDefault)));
+                }
+                FSettingsTable->Post();
+                write.Commit();
+            } catch (const EDatabaseError&) {
+                return -255;
             }
-            FSettingsTable->Post();
-            write.Commit();
-        } catch (const EDatabaseError&) {
-            return -255;
-        }
+            return 0;
+        };
+        if (batch.Run(settingsRow) == -255) return stop();
     }
 
     // The strings and captions of the language listed last.
@@ -239,7 +379,13 @@ int16_t TLANX::ImportFromFile(const std::string& sFileName) {
     for (int k = 0; k < stringKeys.Count(); ++k) {
         const std::string key = ShortText(stringKeys[k]);
         const std::string text = ShortText(ini.ReadString(stringsSection, key, "!!! not found !!!"));
-        if (AddString(StrToInt(key), display, text, true) == -255) return -255;
+        const auto addString = [this, key, text, &language]() -> int16_t {
+            const int32_t number = StrToInt(key);
+            int32_t lid;
+            if (!language(lid)) return -4;
+            return AddStringRow(lid, number, text, true);
+        };
+        if (batch.Run(addString) == -255) return stop();
     }
 
     TStringList names;
@@ -251,12 +397,21 @@ int16_t TLANX::ImportFromFile(const std::string& sFileName) {
         for (int n = 0; n < names.Count(); ++n) {
             const std::string compName = ShortText(names[n]);
             const std::string value = ShortText(ini.ReadString(section, compName, "!!! not found !!!"));
-            if (AddName(compName) == -255) return -255;
-            if (AddCaption(display, typeName, compName, FirstPart(value), SecondPart(value), true) == -255)
-                return -255;
+            // The name, then its caption: the name row found or added is the
+            // one the caption goes under.
+            const auto addCaption = [this, typeName, compName, caption = FirstPart(value),
+                                     hint = SecondPart(value), &language, &type]() -> int16_t {
+                if (AddName(compName) == -255) return -255;
+                const int32_t nid = FNameTable->FieldByName("NID")->AsInteger();
+                int32_t lid, tid;
+                if (!language(lid)) return -4;
+                if (!type(typeName, tid)) return -5;
+                return AddCaptionRow(lid, tid, nid, caption, hint, true);
+            };
+            if (batch.Run(addCaption) == -255) return stop();
         }
     }
-    return 0;
+    return batch.Finish() == -255 ? -255 : 0;
 }
 
 }  // namespace lanx
