@@ -492,6 +492,7 @@ public:
     bool Empty = false;                   // the filter admits no row
     bool Inside = false;                  // the current row was reached through the filter
     bool AllBinary = false;               // the order compares with binary collations only
+    bool Built = false;                   // the statements' texts are made
 
     TSlot First, Last, Next, Prior, Count, RowFiltered, RowAny;
     std::vector<TSlot> Find;              // by number of key values
@@ -996,11 +997,13 @@ void TTable::SwitchIndex() {
     // A new order ends a range.
     FRangeStartSet.clear();
     FRangeEndSet.clear();
-    Resync();
+    Resync(true);
 }
 
-// Rebuilds the filter from range and master, and the statements.
-void TTable::Resync() {
+// Rebuilds the filter from range and master, and the statements unless
+// their texts stay the same (a master on another row, a range with other
+// values): then they are kept, prepared, and take the new values.
+void TTable::Resync(bool newOrder) {
     TCursor& c = *FCursor;
     using TConds = std::vector<std::pair<std::string, std::vector<TDBValue>>>;
     TConds master, start, end;
@@ -1047,12 +1050,22 @@ void TTable::Resync() {
         w.And = w.Sql.empty() ? "WHERE " : w.Sql + " AND ";
         return w;
     };
-    c.All = make({&master, &start, &end});
-    c.Forward = make({&master, &end});
-    c.Backward = make({&master, &start});
+    TCursor::TWhere all = make({&master, &start, &end});
+    TCursor::TWhere forward = make({&master, &end});
+    TCursor::TWhere backward = make({&master, &start});
+    const bool sameTexts = !newOrder && c.Built && all.Sql == c.All.Sql && forward.Sql == c.Forward.Sql &&
+                           backward.Sql == c.Backward.Sql;
+    c.All = std::move(all);
+    c.Forward = std::move(forward);
+    c.Backward = std::move(backward);
     c.Forward.BoundsOnly = c.Backward.BoundsOnly = master.empty();
     c.Inside = false;
+    if (sameTexts) {
+        c.EndPass();
+        return;
+    }
     c.Rebuild();
+    c.Built = true;
 }
 
 void TTable::SetIndexName(const std::string& name) {

@@ -207,7 +207,7 @@ private:
     void ChangeIndex(const std::string& name, const std::string& fields);
     void StandOn(bool had, int64_t row);
     void MasterChanged();
-    void Resync();
+    void Resync(bool newOrder = false);
 
     std::string FTableName;
     TTableType FTableType = ttDefault;
