@@ -1,7 +1,11 @@
 // Export and import of a language of N message strings and N captions over
 // 200 types, against raw baselines on the same rows:
 //   - the export against a raw dump (prepared SELECTs written to a text file),
-//   - the import against raw prepared INSERTs, one autocommit insert per row.
+//   - the import against a raw find-then-write of the same rows through
+//     prepared statements (each row looked for by its key and inserted when
+//     it is not there), all in one transaction, and the same with a commit
+//     per row, as an import without batches writes;
+//   - raw prepared INSERTs alone, one autocommit insert per row.
 // Run with N = 10,000 and 100,000; items are the rows written (strings,
 // captions and, for the import, the names the captions need).
 #include <benchmark/benchmark.h>
@@ -203,55 +207,72 @@ BENCHMARK(BM_Export)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same rows, read with prepared statements and written as lines of a
 // text file.
-void BM_RawDump(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    sqlite3* db = OpenDb(Data().Source(n));
-    sqlite3_stmt* lang = Prepare(db, R"(SELECT "LID", "LLang", "LRegion", "LDisplay" FROM "LANXL.DB"
-                                        WHERE "LDisplay" = ? COLLATE NOCASE)");
-    sqlite3_stmt* types = Prepare(db, R"(SELECT "TName", "TType" FROM "LANXT.DB" ORDER BY "TName")");
-    sqlite3_stmt* settings = Prepare(db, R"(SELECT * FROM "LANXE.DB" WHERE "LID" = ? LIMIT 1)");
-    sqlite3_stmt* captions = Prepare(db, R"(SELECT T."TName", N."NName", C."CCaption", C."CHint"
-        FROM "LANXC.DB" C JOIN "LANXT.DB" T ON T."TID" = C."TID" JOIN "LANXN.DB" N ON N."NID" = C."NID"
-        WHERE C."LID" = ? ORDER BY C."TID", C."NID")");
-    sqlite3_stmt* strings = Prepare(db, R"(SELECT "SID", "SText" FROM "LANXS.DB" WHERE "LID" = ? ORDER BY "SID")");
-    const std::string file = Data().File("dump.txt");
-    auto text = [](sqlite3_stmt* s, int i) {
-        const unsigned char* t = sqlite3_column_text(s, i);
-        return t ? reinterpret_cast<const char*>(t) : "";
-    };
-    for (auto _ : state) {
+class TRawDump {
+public:
+    explicit TRawDump(const std::string& dbFile) : FDb(OpenDb(dbFile)) {
+        FLang = Prepare(FDb, R"(SELECT "LID", "LLang", "LRegion", "LDisplay" FROM "LANXL.DB"
+                                WHERE "LDisplay" = ? COLLATE NOCASE)");
+        FTypes = Prepare(FDb, R"(SELECT "TName", "TType" FROM "LANXT.DB" ORDER BY "TName")");
+        FSettings = Prepare(FDb, R"(SELECT * FROM "LANXE.DB" WHERE "LID" = ? LIMIT 1)");
+        FCaptions = Prepare(FDb, R"(SELECT T."TName", N."NName", C."CCaption", C."CHint"
+            FROM "LANXC.DB" C JOIN "LANXT.DB" T ON T."TID" = C."TID" JOIN "LANXN.DB" N ON N."NID" = C."NID"
+            WHERE C."LID" = ? ORDER BY C."TID", C."NID")");
+        FStrings = Prepare(FDb, R"(SELECT "SID", "SText" FROM "LANXS.DB" WHERE "LID" = ? ORDER BY "SID")");
+    }
+    ~TRawDump() {
+        for (sqlite3_stmt* s : {FLang, FTypes, FSettings, FCaptions, FStrings}) sqlite3_finalize(s);
+        sqlite3_close_v2(FDb);
+    }
+    TRawDump(const TRawDump&) = delete;
+    TRawDump& operator=(const TRawDump&) = delete;
+
+    // One dump into the file (kept out of line, so that a profile can count it alone).
+    [[gnu::noinline]] void Write(const std::string& file) {
+        auto text = [](sqlite3_stmt* s, int i) {
+            const unsigned char* t = sqlite3_column_text(s, i);
+            return t ? reinterpret_cast<const char*>(t) : "";
+        };
         FILE* out = std::fopen(file.c_str(), "w");
-        BindText(lang, 1, kLanguage);
-        sqlite3_step(lang);
-        const sqlite3_int64 lid = sqlite3_column_int64(lang, 0);
-        std::fprintf(out, "[Lang]\n%s=%s_%s\n", text(lang, 3), text(lang, 1), text(lang, 2));
-        sqlite3_reset(lang);
+        BindText(FLang, 1, kLanguage);
+        sqlite3_step(FLang);
+        const sqlite3_int64 lid = sqlite3_column_int64(FLang, 0);
+        std::fprintf(out, "[Lang]\n%s=%s_%s\n", text(FLang, 3), text(FLang, 1), text(FLang, 2));
+        sqlite3_reset(FLang);
         std::fputs("[Types]\n", out);
-        while (sqlite3_step(types) == SQLITE_ROW) std::fprintf(out, "%s=%d\n", text(types, 0), sqlite3_column_int(types, 1));
-        sqlite3_reset(types);
+        while (sqlite3_step(FTypes) == SQLITE_ROW) std::fprintf(out, "%s=%d\n", text(FTypes, 0), sqlite3_column_int(FTypes, 1));
+        sqlite3_reset(FTypes);
         std::fputs("[en_US.Settings]\n", out);
-        sqlite3_bind_int64(settings, 1, lid);
-        if (sqlite3_step(settings) == SQLITE_ROW)
-            for (int i = 1; i < 19; ++i) std::fprintf(out, "%s=%s\n", sqlite3_column_name(settings, i), text(settings, i));
-        sqlite3_reset(settings);
+        sqlite3_bind_int64(FSettings, 1, lid);
+        if (sqlite3_step(FSettings) == SQLITE_ROW)
+            for (int i = 1; i < 19; ++i) std::fprintf(out, "%s=%s\n", sqlite3_column_name(FSettings, i), text(FSettings, i));
+        sqlite3_reset(FSettings);
         std::string section;
-        sqlite3_bind_int64(captions, 1, lid);
-        while (sqlite3_step(captions) == SQLITE_ROW) {
-            if (section != text(captions, 0)) {
-                section = text(captions, 0);
+        sqlite3_bind_int64(FCaptions, 1, lid);
+        while (sqlite3_step(FCaptions) == SQLITE_ROW) {
+            if (section != text(FCaptions, 0)) {
+                section = text(FCaptions, 0);
                 std::fprintf(out, "[en_US.%s]\n", section.c_str());
             }
-            std::fprintf(out, "%s=%s|%s\n", text(captions, 1), text(captions, 2), text(captions, 3));
+            std::fprintf(out, "%s=%s|%s\n", text(FCaptions, 1), text(FCaptions, 2), text(FCaptions, 3));
         }
-        sqlite3_reset(captions);
+        sqlite3_reset(FCaptions);
         std::fputs("[en_US.Strings]\n", out);
-        sqlite3_bind_int64(strings, 1, lid);
-        while (sqlite3_step(strings) == SQLITE_ROW) std::fprintf(out, "%d=%s\n", sqlite3_column_int(strings, 0), text(strings, 1));
-        sqlite3_reset(strings);
+        sqlite3_bind_int64(FStrings, 1, lid);
+        while (sqlite3_step(FStrings) == SQLITE_ROW) std::fprintf(out, "%d=%s\n", sqlite3_column_int(FStrings, 0), text(FStrings, 1));
+        sqlite3_reset(FStrings);
         std::fclose(out);
     }
-    for (sqlite3_stmt* s : {lang, types, settings, captions, strings}) sqlite3_finalize(s);
-    sqlite3_close_v2(db);
+
+private:
+    sqlite3* FDb;
+    sqlite3_stmt *FLang, *FTypes, *FSettings, *FCaptions, *FStrings;
+};
+
+void BM_RawDump(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    TRawDump dump(Data().Source(n));
+    const std::string file = Data().File("dump.txt");
+    for (auto _ : state) dump.Write(file);
     Rows(state, 2 * n);
 }
 BENCHMARK(BM_RawDump)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -299,5 +320,117 @@ void BM_RawInsert(benchmark::State& state) {
     Rows(state, 3 * n);
 }
 BENCHMARK(BM_RawInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The rows an import writes, each looked for by its key first and inserted
+// when it is not there, through prepared statements: the language, 200
+// types, the settings row, n strings, then per type its names and their
+// captions. `perRow`: each find and its write in a transaction of their own
+// (BEGIN IMMEDIATE ... COMMIT); otherwise all in one transaction.
+void FindThenWrite(sqlite3* db, int n, bool perRow) {
+    auto begin = [&] {
+        if (perRow) Check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+    };
+    auto commit = [&] {
+        if (perRow) Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    };
+    // Looks for the key bound to `find`; inserts through `insert` when absent.
+    auto findOrInsert = [&](sqlite3_stmt* find, sqlite3_stmt* insert) {
+        begin();
+        const int rc = sqlite3_step(find);
+        Check(rc, db);
+        sqlite3_reset(find);
+        if (rc != SQLITE_ROW) Step(insert);
+        else sqlite3_reset(insert);
+        commit();
+    };
+    if (!perRow) Check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+
+    sqlite3_stmt* findLang = Prepare(db, R"(SELECT "LID" FROM "LANXL.DB" WHERE "LDisplay" = ? COLLATE NOCASE LIMIT 1)");
+    sqlite3_stmt* lang = Prepare(db, R"(INSERT INTO "LANXL.DB" VALUES (NULL, 'en', 'US', ?))");
+    BindText(findLang, 1, kLanguage);
+    BindText(lang, 1, kLanguage);
+    findOrInsert(findLang, lang);
+    const sqlite3_int64 lid = sqlite3_last_insert_rowid(db);
+
+    sqlite3_stmt* findType = Prepare(db, R"(SELECT "TID" FROM "LANXT.DB" WHERE "TName" = ? LIMIT 1)");
+    sqlite3_stmt* type = Prepare(db, R"(INSERT INTO "LANXT.DB" VALUES (NULL, ?, ?))");
+    for (int t = 1; t <= kTypes; ++t) {
+        BindText(findType, 1, TypeName(t));
+        BindText(type, 1, TypeName(t));
+        sqlite3_bind_int(type, 2, t);
+        findOrInsert(findType, type);
+    }
+
+    sqlite3_stmt* findSettings = Prepare(db, R"(SELECT "LID" FROM "LANXE.DB" WHERE "LID" = ? LIMIT 1)");
+    sqlite3_stmt* settings = Prepare(db, R"(INSERT INTO "LANXE.DB" VALUES (?, '$', 0, 0, ',', '.', 2, '/', 'm/d/yy',
+        'dddd, mmmm d, yyyy', ':', 'AM', 'PM', 'h:nn AMPM', 'h:nn:ss AMPM',
+        'Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec',
+        'January|February|March|April|May|June|July|August|September|October|November|December',
+        'Sun|Mon|Tue|Wed|Thu|Fri|Sat', 'Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday'))");
+    sqlite3_bind_int64(findSettings, 1, lid);
+    sqlite3_bind_int64(settings, 1, lid);
+    findOrInsert(findSettings, settings);
+
+    sqlite3_stmt* findText = Prepare(db, R"(SELECT "SText" FROM "LANXS.DB" WHERE "LID" = ? AND "SID" = ?)");
+    sqlite3_stmt* text = Prepare(db, R"(INSERT INTO "LANXS.DB" VALUES (?, ?, ?))");
+    for (int i = 0; i < n; ++i) {
+        sqlite3_bind_int64(findText, 1, lid);
+        sqlite3_bind_int(findText, 2, i);
+        sqlite3_bind_int64(text, 1, lid);
+        sqlite3_bind_int(text, 2, i);
+        BindText(text, 3, Message(i));
+        findOrInsert(findText, text);
+    }
+
+    sqlite3_stmt* findName = Prepare(db, R"(SELECT "NID" FROM "LANXN.DB" WHERE "NName" = ? LIMIT 1)");
+    sqlite3_stmt* name = Prepare(db, R"(INSERT INTO "LANXN.DB" VALUES (NULL, ?))");
+    sqlite3_stmt* findCaption =
+        Prepare(db, R"(SELECT "CCaption" FROM "LANXC.DB" WHERE "LID" = ? AND "TID" = ? AND "NID" = ?)");
+    sqlite3_stmt* caption = Prepare(db, R"(INSERT INTO "LANXC.DB" VALUES (?, ?, ?, ?, ?))");
+    for (int i = 0; i < n; ++i) {
+        BindText(findName, 1, CompName(i));
+        BindText(name, 1, CompName(i));
+        findOrInsert(findName, name);
+        const sqlite3_int64 nid = sqlite3_last_insert_rowid(db);
+        const int tid = 1 + static_cast<int>(static_cast<int64_t>(i) * kTypes / n);
+        sqlite3_bind_int64(findCaption, 1, lid);
+        sqlite3_bind_int(findCaption, 2, tid);
+        sqlite3_bind_int64(findCaption, 3, nid);
+        sqlite3_bind_int64(caption, 1, lid);
+        sqlite3_bind_int(caption, 2, tid);
+        sqlite3_bind_int64(caption, 3, nid);
+        BindText(caption, 4, Caption(i));
+        BindText(caption, 5, Hint(i));
+        findOrInsert(findCaption, caption);
+    }
+    if (!perRow) Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    for (sqlite3_stmt* s : {findLang, lang, findType, type, findSettings, settings, findText, text, findName, name,
+                            findCaption, caption})
+        sqlite3_finalize(s);
+}
+
+// Into an empty set of tables, the connection opened and closed within the
+// timing as the import's component does.
+void RawFindThenWrite(benchmark::State& state, bool perRow) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string file = Data().FreshDb();
+        state.ResumeTiming();
+        sqlite3* db = OpenDb(file);
+        FindThenWrite(db, n, perRow);
+        sqlite3_close_v2(db);
+        state.PauseTiming();
+        TBenchData::RemoveDb(file);
+        state.ResumeTiming();
+    }
+    Rows(state, 3 * n);
+}
+
+void BM_RawFindThenWriteOneTransaction(benchmark::State& state) { RawFindThenWrite(state, false); }
+BENCHMARK(BM_RawFindThenWriteOneTransaction)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_RawFindThenWritePerRowCommit(benchmark::State& state) { RawFindThenWrite(state, true); }
+BENCHMARK(BM_RawFindThenWritePerRowCommit)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

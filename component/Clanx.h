@@ -19,6 +19,10 @@
 
 namespace lanx {
 
+namespace clanx {
+class TImportBatch;
+}
+
 // Text of at most 3 characters (a table file extension).
 using TExtention = std::string;
 // Text of at most 12 characters (an INI file name).
@@ -175,6 +179,14 @@ protected:
     TDataSource* FLangSource = nullptr;
 
 private:
+    // The target rows of AddString and AddCaption, for a language (and type
+    // and name) already found: searched, added or replaced as those do.
+    int16_t AddStringRow(int32_t LanguageID, int32_t iNumber, const std::string& sMessage, bool bOverwrite);
+    int16_t AddCaptionRow(int32_t LanguageID, int32_t TypeID, int32_t NameID, const std::string& sCaptionText,
+                          const std::string& sHintText, bool bOverwrite);
+    // The running import's batch of writes; null outside an import.
+    clanx::TImportBatch* FImportBatch = nullptr;
+
     void ApplyClassRules(TComponent* Component, const std::string& sCaption, const std::string& sHint,
                          bool& bHandled);
     // One design-time settings key written before a property is stored.

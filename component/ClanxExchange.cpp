@@ -4,12 +4,15 @@
 // display name with its code (LLang "_" LRegion), "Types" the type codes,
 // and each language has the sections code.Settings, code.<type name> (its
 // captions, "caption|hint" per component name) and code.Strings.
+#include <algorithm>
 #include <climits>
 #include <exception>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "Clanx.h"
+#include "ClanxImport.h"
 #include "ClanxInternal.h"
 
 namespace lanx {
@@ -52,11 +55,34 @@ private:
     int FExceptions = std::uncaught_exceptions();
 };
 
+// The id of the current row, when it is a 32-bit value: only such an id is
+// found by a search with a caption row's id.
+bool RowId32(const TField& field, int32_t& id) {
+    const TDBValue v = field.Value();
+    if (v.Kind != TDBValue::Integer || v.Int < INT32_MIN || v.Int > INT32_MAX) return false;
+    id = static_cast<int32_t>(v.Int);
+    return true;
+}
+
+// Every name row as (NID, NName), by ascending id: the table is read on its
+// primary key.
+std::vector<std::pair<int32_t, std::string>> ReadNames(TTable& table) {
+    table.SetIndexName("");
+    TField* id = table.FieldByName("NID");
+    TField* name = table.FieldByName("NName");
+    std::vector<std::pair<int32_t, std::string>> names;
+    int32_t nid;
+    for (table.First(); !table.Eof(); table.Next())
+        if (RowId32(*id, nid)) names.emplace_back(nid, name->AsString());
+    return names;
+}
+
 }  // namespace
 
 int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFileName) {
     if (!OpenTables()) return -255;
-    // One read of the tables for the whole pass, rather than one per row.
+    // One read of the tables for the whole pass, rather than one per row:
+    // each table is read once, row after row, in one state of the database.
     TReadTransaction snapshot(*FLangTable);
     if (!FLangTable->FindKey({ShortText(sDisplay)})) return -4;
 
@@ -67,11 +93,19 @@ int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFil
 
     ini.WriteString("Lang", ShortText(FLangTable->FieldByName("LDisplay")->AsString()), code);
 
-    FTypeTable->First();
-    while (!FTypeTable->Eof()) {
-        ini.WriteInteger("Types", ShortText(FTypeTable->FieldByName("TName")->AsString()),
-                         FTypeTable->FieldByName("TType")->AsInteger());
-        FTypeTable->Next();
+    // The types in the order of their names; their names by id serve the
+    // caption sections.
+    std::unordered_map<int32_t, std::string> typeNames;
+    {
+        TField* id = FTypeTable->FieldByName("TID");
+        TField* name = FTypeTable->FieldByName("TName");
+        TField* typeCode = FTypeTable->FieldByName("TType");
+        int32_t tid;
+        for (FTypeTable->First(); !FTypeTable->Eof(); FTypeTable->Next()) {
+            std::string typeName = name->AsString();
+            ini.WriteInteger("Types", ShortText(typeName), typeCode->AsInteger());
+            if (RowId32(*id, tid)) typeNames.emplace(tid, std::move(typeName));
+        }
     }
 
     const std::string settings = ShortText(code + ".Settings");
@@ -82,30 +116,45 @@ int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFil
         else ini.WriteString(settings, column.Key, ShortText(field->AsString()));
     }
 
-    // From here on the types and names tables are on their primary keys and
-    // a range may lie on the captions or strings table: an error gives the
-    // lookups of the other operations their indexes back and lifts the
-    // ranges before it passes on.
+    // From here on the names table is on its primary key and a range may
+    // lie on the captions or strings table: an error gives the lookups of
+    // the other operations their indexes back and lifts the ranges before
+    // it passes on.
     TRestoreOnError restore{[this] { FCaptionTable->CancelRange(); }, [this] { FStringTable->CancelRange(); },
                             [this] { SetIndexes(); }};
 
-    FTypeTable->SetIndexName("");
-    FNameTable->SetIndexName("");
-
     SetKeyRange(*FCaptionTable, {{"LID", lid}, {"TID", 0}, {"NID", 0}},
                 {{"LID", lid}, {"TID", INT32_MAX}, {"NID", INT32_MAX}});
-    FCaptionTable->First();
-    while (!FCaptionTable->Eof()) {
-        // A caption row whose type or name row is missing has no section or
-        // key to go under; it is left out rather than written to a wrong one.
-        if (FTypeTable->FindKey({FCaptionTable->FieldByName("TID")->AsInteger()}) &&
-            FNameTable->FindKey({FCaptionTable->FieldByName("NID")->AsInteger()})) {
-            ini.WriteString(ShortText(code + "." + FTypeTable->FieldByName("TName")->AsString()),
-                            ShortText(FNameTable->FieldByName("NName")->AsString()),
-                            ShortText(FCaptionTable->FieldByName("CCaption")->AsString() + "|" +
-                                      FCaptionTable->FieldByName("CHint")->AsString()));
+    if (!FCaptionTable->Eof()) {
+        const std::vector<std::pair<int32_t, std::string>> names = ReadNames(*FNameTable);
+        TField* typeId = FCaptionTable->FieldByName("TID");
+        TField* nameId = FCaptionTable->FieldByName("NID");
+        TField* captionText = FCaptionTable->FieldByName("CCaption");
+        TField* hintText = FCaptionTable->FieldByName("CHint");
+        // The section of the type in hand: the rows come type by type.
+        bool sectionKnown = false;
+        bool typeFound = false;
+        int32_t sectionType = 0;
+        std::string section;
+        for (; !FCaptionTable->Eof(); FCaptionTable->Next()) {
+            const int32_t tid = typeId->AsInteger();
+            if (!sectionKnown || tid != sectionType) {
+                const auto type = typeNames.find(tid);
+                sectionKnown = true;
+                sectionType = tid;
+                typeFound = type != typeNames.end();
+                if (typeFound) section = ShortText(code + "." + type->second);
+            }
+            // A caption row whose type or name row is missing has no section
+            // or key to go under; it is left out rather than written to a
+            // wrong one.
+            const int32_t nid = nameId->AsInteger();
+            const auto name = std::lower_bound(names.begin(), names.end(), nid,
+                                               [](const auto& entry, int32_t id) { return entry.first < id; });
+            if (!typeFound || name == names.end() || name->first != nid) continue;
+            ini.WriteString(section, ShortText(name->second),
+                            ShortText(captionText->AsString() + "|" + hintText->AsString()));
         }
-        FCaptionTable->Next();
     }
     FCaptionTable->CancelRange();
 
@@ -115,17 +164,114 @@ int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFil
     // was accepted is left out of the file.
     const std::string strings = ShortText(code + ".Strings");
     SetKeyRange(*FStringTable, {{"LID", lid}, {"SID", INT32_MIN}}, {{"LID", lid}, {"SID", INT32_MAX}});
-    FStringTable->First();
-    while (!FStringTable->Eof()) {
-        ini.WriteString(strings, IntToStr(FStringTable->FieldByName("SID")->AsInteger()),
-                        ShortText(FStringTable->FieldByName("SText")->AsString()));
-        FStringTable->Next();
+    {
+        TField* number = FStringTable->FieldByName("SID");
+        TField* text = FStringTable->FieldByName("SText");
+        for (; !FStringTable->Eof(); FStringTable->Next())
+            ini.WriteString(strings, IntToStr(number->AsInteger()), ShortText(text->AsString()));
     }
     FStringTable->CancelRange();
 
     ini.UpdateFile();
     return 0;
 }
+
+// ---------------------------------------------------------------------------
+// The import's batches
+
+namespace clanx {
+
+TImportBatch::TImportBatch(TImportBatch*& hook, std::function<void()> forget)
+    : FHook(hook), FForget(std::move(forget)) {
+    FHook = this;
+}
+
+TImportBatch::~TImportBatch() {
+    FHook = nullptr;
+    // Left by an error outside a step: what was written stays, as far as
+    // the engine lets it.
+    if (FWrite) {
+        try {
+            FWrite->Commit();
+        } catch (...) {
+            // The error that brought us here is the one to report.
+        }
+    }
+}
+
+void TImportBatch::BeginWrite(TTable& table, const char* operation) {
+    // Inside a transaction of the caller's, or on a table that cannot be
+    // changed (whose write raises its own error), there is no batch of our own.
+    if (FWrite || table.InTransaction() || !table.CanModify()) return;
+    FWrite.emplace(table, operation);
+    FBegun = std::chrono::steady_clock::now();
+}
+
+int16_t TImportBatch::Run(TStep step) {
+    FSteps.push_back(std::move(step));
+    int16_t result;
+    try {
+        result = FSteps.back()();
+    } catch (...) {
+        if (FWrite && !FWrite->Running()) {
+            // The engine gave the batch up with the error: every step of it
+            // again, each on its own, the failed one last.
+            FWrite.reset();
+            return RunAgain();
+        }
+        FSteps.pop_back();
+        if (Commit(0) == -255) return -255;
+        throw;
+    }
+    if (FWrite && !FWrite->Running()) {
+        // Given up by the engine while the step took its error for a result.
+        FWrite.reset();
+        return RunAgain();
+    }
+    if (result == -255) return result;
+    const auto held = std::chrono::steady_clock::now() - FBegun;
+    if (FSteps.size() >= kRows || (FWrite && held >= std::chrono::milliseconds(BusyTimeout() / 10)))
+        return Commit(result);
+    return result;
+}
+
+int16_t TImportBatch::Finish() { return Commit(0); }
+
+int16_t TImportBatch::Commit(int16_t result) {
+    if (FWrite) {
+        try {
+            FWrite->Commit();
+        } catch (const EDatabaseError&) {
+            FWrite.reset();
+            return RunAgain() == -255 ? -255 : result;
+        }
+        FWrite.reset();
+    }
+    FSteps.clear();
+    return result;
+}
+
+int16_t TImportBatch::RunAgain() {
+    FForget();
+    std::vector<TStep> steps = std::move(FSteps);
+    FSteps.clear();
+    // Each step writes on its own, as the maintenance operations do outside
+    // an import.
+    FHook = nullptr;
+    struct TBack {
+        TImportBatch& B;
+        ~TBack() { B.FHook = &B; }
+    } back{*this};
+    int16_t result = 0;
+    for (const TStep& s : steps)
+        if ((result = s()) == -255) break;
+    return result;
+}
+
+}  // namespace clanx
+
+// ---------------------------------------------------------------------------
+// Import
 
 int16_t TLANX::ImportFromFile(const std::string& sFileName) {
     if (!OpenTables()) return -255;
@@ -140,11 +286,48 @@ int16_t TLANX::ImportFromFile(const std::string& sFileName) {
     std::string code;
     std::unique_ptr<TStringList> types;
 
+    // The ids the strings and captions go under, found once (the type's once
+    // per caption section) and forgotten when a batch is written again.
+    struct TIds {
+        bool LanguageKnown = false;
+        int32_t Language = 0;
+        bool TypeKnown = false;
+        std::string TypeName;
+        int32_t Type = 0;
+    } ids;
+    clanx::TImportBatch batch(FImportBatch, [&ids] { ids = TIds{}; });
+    const auto stop = [&batch] {
+        batch.Finish();
+        return int16_t{-255};
+    };
+    const auto language = [this, &ids, &display](int32_t& lid) {
+        if (!ids.LanguageKnown) {
+            if (!FLangTable->FindKey({display})) return false;
+            ids.Language = FLangTable->FieldByName("LID")->AsInteger();
+            ids.LanguageKnown = true;
+        }
+        lid = ids.Language;
+        return true;
+    };
+    const auto type = [this, &ids](const std::string& typeName, int32_t& tid) {
+        if (!ids.TypeKnown || ids.TypeName != typeName) {
+            ids.TypeKnown = false;
+            if (!FTypeTable->FindKey({typeName})) return false;
+            ids.Type = FTypeTable->FieldByName("TID")->AsInteger();
+            ids.TypeName = typeName;
+            ids.TypeKnown = true;
+        }
+        tid = ids.Type;
+        return true;
+    };
+
     const int entryCount = entries.Count();
     for (int e = 0; e < entryCount; ++e) {
         const std::string key = ShortText(entries[e]);
         const std::string value = ShortText(ini.ReadString("Lang", key, "NOT_FOUND"));
-        if (AddLanguage(Token(1, '_', value), Token(2, '_', value), key) == -255) return -255;
+        if (batch.Run([this, key, value] { return AddLanguage(Token(1, '_', value), Token(2, '_', value), key); }) ==
+            -255)
+            return stop();
         code = value;
         display = key;
 
@@ -152,36 +335,41 @@ int16_t TLANX::ImportFromFile(const std::string& sFileName) {
         ini.ReadSection("Types", *types);
         for (int t = 0; t < types->Count(); ++t) {
             const std::string typeName = ShortText((*types)[t]);
-            const int32_t typeCode = ini.ReadInteger("Types", typeName, -1);
-            if (AddType(typeName, clanx::Low16(typeCode)) == -255) return -255;
+            const int16_t typeCode = clanx::Low16(ini.ReadInteger("Types", typeName, -1));
+            if (batch.Run([this, typeName, typeCode] { return AddType(typeName, typeCode); }) == -255) return stop();
         }
-
-        if (!FLangTable->FindKey({display})) return -255;
 
         const std::string section = ShortText(code + ".Settings");
-        try {
-            // A failure half-way leaves no pending row behind to be posted
-            // by a later operation.
-            clanx::TCancelPendingEdit cancelOnError(*FSettingsTable);
-            // The language's settings row as it stands now, edited or added
-            // under a write transaction: another process that writes it at
-            // the same time does not make it stand twice.
-            TWriteTransaction write(*FSettingsTable, "Ändern");
+        const auto settingsRow = [this, display, section, &ini]() -> int16_t {
             if (!FLangTable->FindKey({display})) return -255;
-            FSettingsTable->Edit();
-            FSettingsTable->Fields(0)->SetAsInteger(FLangTable->FieldByName("LID")->AsInteger());
-            for (int i = 1; i <= 18; ++i) {
-                const clanx::TSettingsColumn& column = kSettingsColumns[static_cast<size_t>(i - 1)];
-                if (column.Integer)
-                    FSettingsTable->Fields(i)->SetAsInteger(ini.ReadInteger(section, column.Key, column.IntegerDefault));
-                else
-                    FSettingsTable->Fields(i)->SetAsString(ShortText(ini.ReadString(section, column.Key, column.TextDefault)));
+            try {
+                // A failure half-way leaves no pending row behind to be posted
+                // by a later operation.
+                clanx::TCancelPendingEdit cancelOnError(*FSettingsTable);
+                // The language's settings row as it stands now, edited or added
+                // under a write transaction: another process that writes it at
+                // the same time does not make it stand twice.
+                if (FImportBatch) FImportBatch->BeginWrite(*FSettingsTable, "Ändern");
+                TWriteTransaction write(*FSettingsTable, "Ändern");
+                if (!FLangTable->FindKey({display})) return -255;
+                FSettingsTable->Edit();
+                FSettingsTable->Fields(0)->SetAsInteger(FLangTable->FieldByName("LID")->AsInteger());
+                for (int i = 1; i <= 18; ++i) {
+                    const clanx::TSettingsColumn& column = kSettingsColumns[static_cast<size_t>(i - 1)];
+                    if (column.Integer)
+                        FSettingsTable->Fields(i)->SetAsInteger(ini.ReadInteger(section, column.Key, column.IntegerDefault));
+                    else
+                        FSettingsTable->Fields(i)->SetAsString(
+                            ShortText(ini.ReadString(section, column.Key, column.TextDefault)));
+                }
+                FSettingsTable->Post();
+                write.Commit();
+            } catch (const EDatabaseError&) {
+                return -255;
             }
-            FSettingsTable->Post();
-            write.Commit();
-        } catch (const EDatabaseError&) {
-            return -255;
-        }
+            return 0;
+        };
+        if (batch.Run(settingsRow) == -255) return stop();
     }
 
     // The strings and captions of the language listed last.
@@ -191,7 +379,13 @@ int16_t TLANX::ImportFromFile(const std::string& sFileName) {
     for (int k = 0; k < stringKeys.Count(); ++k) {
         const std::string key = ShortText(stringKeys[k]);
         const std::string text = ShortText(ini.ReadString(stringsSection, key, "!!! not found !!!"));
-        if (AddString(StrToInt(key), display, text, true) == -255) return -255;
+        const auto addString = [this, key, text, &language]() -> int16_t {
+            const int32_t number = StrToInt(key);
+            int32_t lid;
+            if (!language(lid)) return -4;
+            return AddStringRow(lid, number, text, true);
+        };
+        if (batch.Run(addString) == -255) return stop();
     }
 
     TStringList names;
@@ -203,12 +397,21 @@ int16_t TLANX::ImportFromFile(const std::string& sFileName) {
         for (int n = 0; n < names.Count(); ++n) {
             const std::string compName = ShortText(names[n]);
             const std::string value = ShortText(ini.ReadString(section, compName, "!!! not found !!!"));
-            if (AddName(compName) == -255) return -255;
-            if (AddCaption(display, typeName, compName, FirstPart(value), SecondPart(value), true) == -255)
-                return -255;
+            // The name, then its caption: the name row found or added is the
+            // one the caption goes under.
+            const auto addCaption = [this, typeName, compName, caption = FirstPart(value),
+                                     hint = SecondPart(value), &language, &type]() -> int16_t {
+                if (AddName(compName) == -255) return -255;
+                const int32_t nid = FNameTable->FieldByName("NID")->AsInteger();
+                int32_t lid, tid;
+                if (!language(lid)) return -4;
+                if (!type(typeName, tid)) return -5;
+                return AddCaptionRow(lid, tid, nid, caption, hint, true);
+            };
+            if (batch.Run(addCaption) == -255) return stop();
         }
     }
-    return 0;
+    return batch.Finish() == -255 ? -255 : 0;
 }
 
 }  // namespace lanx

@@ -9,6 +9,7 @@
 // for again and appended under one write transaction, so that it is stored
 // once, and the second process finds it instead of adding it again.
 #include "Clanx.h"
+#include "ClanxImport.h"
 #include "ClanxInternal.h"
 
 namespace lanx {
@@ -25,19 +26,25 @@ void Append(TTable& table, std::initializer_list<TVarRec> values) {
 
 // Whether `found` (a search for the row's key on the table) finds the row;
 // when it does not, the row is appended, the search and the append again
-// under a write transaction. The table then stands on the row found.
+// under a write transaction (a search that ran inside one already counts).
+// During an import the write goes into its batch. The table then stands on
+// the row found.
 template <class Search>
-bool FoundOrAppended(TTable& table, const Search& found, std::initializer_list<TVarRec> values) {
+bool FoundOrAppended(TTable& table, clanx::TImportBatch* batch, const Search& found, std::initializer_list<TVarRec> values) {
     if (found()) return true;
+    const bool searchedInside = table.InTransaction();
+    if (batch) batch->BeginWrite(table, "Einfügen");
     TWriteTransaction write(table, "Einfügen");
-    if (found()) return true;
+    if (!searchedInside && found()) return true;
     Append(table, values);
     write.Commit();
     return false;
 }
 
 // Edits the current row: each named field gets its text.
-void Replace(TTable& table, std::initializer_list<std::pair<const char*, const std::string*>> values) {
+void Replace(TTable& table, clanx::TImportBatch* batch,
+             std::initializer_list<std::pair<const char*, const std::string*>> values) {
+    if (batch) batch->BeginWrite(table, "Ändern");
     TCancelPendingEdit cancelOnError(table);
     table.Edit();
     for (const auto& [field, text] : values) table.FieldByName(field)->SetAsString(*text);
@@ -50,32 +57,36 @@ int16_t TLANX::AddLanguage(const std::string& sLang, const std::string& sRegion,
     if (!OpenTables()) return -255;
     const std::string display = ShortText(sDisplay);
     const auto found = [&] { return FLangTable->FindKey({display}); };
-    return FoundOrAppended(*FLangTable, found, {0, ShortText(sLang), ShortText(sRegion), display}) ? -1 : 0;
+    return FoundOrAppended(*FLangTable, FImportBatch, found, {0, ShortText(sLang), ShortText(sRegion), display}) ? -1 : 0;
 }
 
 int16_t TLANX::AddType(const std::string& sTypeName, int16_t iTypeCode) {
     if (!OpenTables()) return -255;
     const std::string typeName = ShortText(sTypeName);
     const auto found = [&] { return FTypeTable->FindKey({typeName}); };
-    return FoundOrAppended(*FTypeTable, found, {0, typeName, static_cast<int32_t>(iTypeCode)}) ? -2 : 0;
+    return FoundOrAppended(*FTypeTable, FImportBatch, found, {0, typeName, static_cast<int32_t>(iTypeCode)}) ? -2 : 0;
 }
 
 int16_t TLANX::AddName(const std::string& sCompName) {
     if (!OpenTables()) return -255;
     const std::string compName = ShortText(sCompName);
     const auto found = [&] { return FNameTable->FindKey({compName}); };
-    return FoundOrAppended(*FNameTable, found, {0, compName}) ? -3 : 0;
+    return FoundOrAppended(*FNameTable, FImportBatch, found, {0, compName}) ? -3 : 0;
 }
 
 int16_t TLANX::AddString(int32_t iNumber, const std::string& sDisplay, const std::string& sMessage, bool bOverwrite) {
     if (!OpenTables()) return -255;
     if (!FLangTable->FindKey({ShortText(sDisplay)})) return -4;
-    const int32_t lid = FLangTable->FieldByName("LID")->AsInteger();
+    return AddStringRow(FLangTable->FieldByName("LID")->AsInteger(), iNumber, sMessage, bOverwrite);
+}
+
+int16_t TLANX::AddStringRow(int32_t LanguageID, int32_t iNumber, const std::string& sMessage, bool bOverwrite) {
+    const int32_t lid = LanguageID;
     const std::string message = ShortText(sMessage);
     const auto found = [&] { return FStringTable->FindKey({lid, iNumber}); };
-    if (FoundOrAppended(*FStringTable, found, {lid, iNumber, message})) {
+    if (FoundOrAppended(*FStringTable, FImportBatch, found, {lid, iNumber, message})) {
         if (!bOverwrite) return -7;
-        Replace(*FStringTable, {{"SText", &message}});
+        Replace(*FStringTable, FImportBatch, {{"SText", &message}});
     }
     return 0;
 }
@@ -86,15 +97,19 @@ int16_t TLANX::AddCaption(const std::string& sDisplay, const std::string& sTypeN
     if (!FLangTable->FindKey({ShortText(sDisplay)})) return -4;
     if (!FTypeTable->FindKey({ShortText(sTypeName)})) return -5;
     if (!FNameTable->FindKey({ShortText(sCompName)})) return -6;
-    const int32_t lid = FLangTable->FieldByName("LID")->AsInteger();
-    const int32_t tid = FTypeTable->FieldByName("TID")->AsInteger();
-    const int32_t nid = FNameTable->FieldByName("NID")->AsInteger();
+    return AddCaptionRow(FLangTable->FieldByName("LID")->AsInteger(), FTypeTable->FieldByName("TID")->AsInteger(),
+                         FNameTable->FieldByName("NID")->AsInteger(), sCaptionText, sHintText, bOverwrite);
+}
+
+int16_t TLANX::AddCaptionRow(int32_t LanguageID, int32_t TypeID, int32_t NameID, const std::string& sCaptionText,
+                             const std::string& sHintText, bool bOverwrite) {
+    const int32_t lid = LanguageID, tid = TypeID, nid = NameID;
     const std::string caption = ShortText(sCaptionText);
     const std::string hint = ShortText(sHintText);
     const auto found = [&] { return FCaptionTable->FindKey({lid, tid, nid}); };
-    if (FoundOrAppended(*FCaptionTable, found, {lid, tid, nid, caption, hint})) {
+    if (FoundOrAppended(*FCaptionTable, FImportBatch, found, {lid, tid, nid, caption, hint})) {
         if (!bOverwrite) return -8;
-        Replace(*FCaptionTable, {{"CCaption", &caption}, {"CHint", &hint}});
+        Replace(*FCaptionTable, FImportBatch, {{"CCaption", &caption}, {"CHint", &hint}});
     }
     return 0;
 }

@@ -25,6 +25,21 @@ void TPersistent::Assign(const TPersistent& source) {
 
 namespace {
 
+// The key of a name in an owner's name index: case is not told apart.
+std::string NameKey(std::string_view name) { return UpperCase(name); }
+
+// Erases the last entry equal to `value`: a component leaves its lists
+// mostly from their end (the last created goes first).
+template <class T>
+bool EraseLast(std::vector<T>& list, const T& value) {
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i] == value) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    return false;
+}
+
 bool IsIdentifier(std::string_view s) {
     if (s.empty()) return false;
     auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
@@ -71,7 +86,17 @@ void TComponent::SetName(const std::string& name) {
         if (other && other != this)
             throw EComponentError(Format("Eine Komponente mit der Bezeichnung %s existiert bereits", {name}));
     }
+    if (FOwner) {
+        FOwner->Unindex(this);
+        if (!name.empty()) FOwner->FNames[NameKey(name)] = this;
+    }
     FName = name;
+}
+
+void TComponent::Unindex(TComponent* component) {
+    if (component->FName.empty()) return;
+    auto it = FNames.find(NameKey(component->FName));
+    if (it != FNames.end() && it->second == component) FNames.erase(it);
 }
 
 TComponent* TComponent::Components(int index) const {
@@ -82,15 +107,15 @@ TComponent* TComponent::Components(int index) const {
 int TComponent::ComponentIndex() const {
     if (!FOwner) return -1;
     const auto& list = FOwner->FComponents;
-    auto it = std::find(list.begin(), list.end(), this);
-    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i] == this) return static_cast<int>(i);
+    return -1;
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
     if (name.empty()) return nullptr;
-    for (TComponent* c : FComponents)
-        if (SameText(c->FName, name)) return c;
-    return nullptr;
+    auto it = FNames.find(NameKey(name));
+    return it == FNames.end() ? nullptr : it->second;
 }
 
 void TComponent::SetComponentStateFlag(TComponentStateFlag flag, bool on) {
@@ -106,6 +131,19 @@ void TComponent::FreeNotification(TComponent* component) {
         FFreeNotifies.push_back(component);
     auto& theirs = component->FFreeNotifies;
     if (std::find(theirs.begin(), theirs.end(), this) == theirs.end()) theirs.push_back(this);
+    Listen();
+    component->Listen();
+}
+
+void TComponent::Listen() {
+    for (TComponent* c = this; c && !c->FListening; c = c->FOwner) {
+        c->FListening = true;
+        if (c->FOwner) c->FOwner->FListeners.push_back(c);
+    }
+}
+
+void TComponent::Unlisten(TComponent* component) {
+    if (component->FListening) EraseLast(FListeners, component);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
@@ -123,13 +161,18 @@ void TComponent::InsertComponent(TComponent* component) {
             Format("Eine Komponente mit der Bezeichnung %s existiert bereits", {component->FName}));
     FComponents.push_back(component);
     component->FOwner = this;
+    if (!component->FName.empty()) FNames[NameKey(component->FName)] = component;
+    if (component->FListening) {
+        FListeners.push_back(component);
+        Listen();
+    }
     Notification(component, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
-    auto it = std::find(FComponents.begin(), FComponents.end(), component);
-    if (it == FComponents.end()) return;
-    FComponents.erase(it);
+    if (!component || component->FOwner != this || !EraseLast(FComponents, component)) return;
+    Unindex(component);
+    Unlisten(component);
     component->FOwner = nullptr;
     Notification(component, opRemove);
 }
@@ -138,6 +181,8 @@ void TComponent::DestroyComponents() {
     while (!FComponents.empty()) {
         TComponent* c = FComponents.back();
         FComponents.pop_back();
+        Unindex(c);
+        Unlisten(c);
         c->FOwner = nullptr;
         Notification(c, opRemove);
         delete c;
@@ -146,10 +191,11 @@ void TComponent::DestroyComponents() {
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component) RemoveFreeNotification(component);
+    if (FListeners.empty()) return;
     // Copy: a handler may change the list.
-    const std::vector<TComponent*> owned = FComponents;
-    for (TComponent* c : owned)
-        if (c != component) c->Notification(component, operation);
+    const std::vector<TComponent*> listeners = FListeners;
+    for (TComponent* c : listeners)
+        if (c != component && c->FOwner == this) c->Notification(component, operation);
 }
 
 // ---------------------------------------------------------------------------

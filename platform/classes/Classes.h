@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "SysUtils.h"
@@ -95,15 +96,31 @@ public:
 
 protected:
     // Told when a component is inserted into or removed from this component's
-    // owner tree, or when a component it asked about is freed. The base passes
-    // the news on to every owned component.
+    // own list, or when a component it asked about (FreeNotification) is
+    // freed. The base passes the news of its list on to the owned components
+    // that take part in free notifications (that asked about a component or
+    // were asked about), or that own such components: the only ones that
+    // keep references a removal could leave dangling. Others are not
+    // called, so that adding and removing components costs no pass over
+    // the owner's list.
     virtual void Notification(TComponent* component, TOperation operation);
 
 private:
+    // Enters the component among its owner's listeners (those the owner
+    // passes news on to), and the owner among its own owner's.
+    void Listen();
+    void Unlisten(TComponent* component);
+    void Unindex(TComponent* component);
+
     TComponent* FOwner = nullptr;
     std::string FName;
     int32_t FTag = 0;
     std::vector<TComponent*> FComponents;
+    // The owned components by name in upper case (ASCII), for the name checks.
+    std::unordered_map<std::string, TComponent*> FNames;
+    // The owned components that hear the news of this list.
+    std::vector<TComponent*> FListeners;
+    bool FListening = false;
     std::vector<TComponent*> FFreeNotifies;
     TComponentState FComponentState;
 };

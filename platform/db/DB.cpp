@@ -678,6 +678,12 @@ void TDataSet::SetRow(int64_t row, std::vector<TDBValue> values) {
     FHasRow = true;
 }
 
+void TDataSet::SwapRow(int64_t row, std::vector<TDBValue>& values) {
+    FRowId = row;
+    FRow.swap(values);
+    FHasRow = true;
+}
+
 void TDataSet::SetNewRowValue(int column, const TDBValue& v) {
     const auto i = static_cast<size_t>(column);
     if (i >= FRow.size()) return;

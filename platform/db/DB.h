@@ -494,6 +494,9 @@ protected:
     const std::vector<TColumnDef>& Columns() const { return FColumns; }
     // Row buffer access for cursors.
     void SetRow(int64_t row, std::vector<TDBValue> values);
+    // The same, exchanging buffers: `values` gets the buffer of the row
+    // before, for the next read to reuse.
+    void SwapRow(int64_t row, std::vector<TDBValue>& values);
     void ClearRow();
     bool HasRow() const { return FHasRow; }
     int64_t RowId() const { return FRowId; }

@@ -40,16 +40,40 @@ std::string ColumnText(sqlite3_stmt* s, int i) {
     return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, i))) : std::string();
 }
 
-TDBValue ColumnValue(sqlite3_stmt* s, int i) {
+// Reads column i into `v`, reusing the text buffer it holds.
+void ReadColumn(sqlite3_stmt* s, int i, TDBValue& v) {
     switch (sqlite3_column_type(s, i)) {
-    case SQLITE_INTEGER: return TDBValue::OfInt(sqlite3_column_int64(s, i));
-    case SQLITE_FLOAT: return TDBValue::OfFloat(sqlite3_column_double(s, i));
-    case SQLITE_TEXT: return TDBValue::OfText(ColumnText(s, i));
+    case SQLITE_INTEGER:
+        v.Kind = TDBValue::Integer;
+        v.Int = sqlite3_column_int64(s, i);
+        v.Float = 0.0;
+        v.Str.clear();
+        return;
+    case SQLITE_FLOAT:
+        v.Kind = TDBValue::Real;
+        v.Int = 0;
+        v.Float = sqlite3_column_double(s, i);
+        v.Str.clear();
+        return;
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        v.Kind = TDBValue::Text;
+        v.Int = 0;
+        v.Float = 0.0;
+        if (p) v.Str.assign(p, static_cast<size_t>(sqlite3_column_bytes(s, i)));
+        else v.Str.clear();
+        return;
+    }
     case SQLITE_BLOB: {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
-        return TDBValue::OfBlob(p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, i))) : std::string());
+        v.Kind = TDBValue::Blob;
+        v.Int = 0;
+        v.Float = 0.0;
+        if (p) v.Str.assign(p, static_cast<size_t>(sqlite3_column_bytes(s, i)));
+        else v.Str.clear();
+        return;
     }
-    default: return {};
+    default: v = TDBValue{}; return;
     }
 }
 
@@ -79,6 +103,14 @@ struct TStmtUse {
     TStmtUse(const TStmtUse&) = delete;
     TStmtUse& operator=(const TStmtUse&) = delete;
 };
+
+// Ends the passes that still step on the connection (statements kept
+// running between moves): done before a transaction ends, so that none of
+// them keeps reading the old state of the database after it.
+void EndPasses(sqlite3* db) {
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
+}
 
 bool IsLocked(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
 
@@ -345,6 +377,7 @@ TReadTransaction::TReadTransaction(TDBDataSet& dataSet) : FConnection(dataSet.FC
 TReadTransaction::~TReadTransaction() {
     sqlite3* db = FConnection->Handle();
     if (!FStarted || sqlite3_get_autocommit(db)) return;
+    EndPasses(db);
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
@@ -363,12 +396,18 @@ TWriteTransaction::TWriteTransaction(TTable& table, std::string operation)
 }
 
 TWriteTransaction::~TWriteTransaction() {
-    if (FStarted) sqlite3_exec(FConnection->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!FStarted) return;
+    sqlite3* db = FConnection->Handle();
+    EndPasses(db);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
+
+bool TWriteTransaction::Running() const { return FStarted && !sqlite3_get_autocommit(FConnection->Handle()); }
 
 void TWriteTransaction::Commit() {
     if (!FStarted) return;
     sqlite3* db = FConnection->Handle();
+    EndPasses(db);
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         FStarted = false;
         return;
@@ -399,6 +438,8 @@ void TDBDataSet::OpenDatabase() {
 
 void TDBDataSet::CloseDatabase() { FConnection.reset(); }
 
+bool TDBDataSet::InTransaction() const { return FConnection && !sqlite3_get_autocommit(FConnection->Handle()); }
+
 // ---------------------------------------------------------------------------
 // The cursor: table structure, order, filter and the statements.
 
@@ -417,6 +458,7 @@ public:
 
     TCursor(sqlite3* db, std::string table) : Db(db), Table(std::move(table)), Quoted(QuoteIdent(Table)) {}
     ~TCursor() {
+        EndPass();
         for (auto& [sql, s] : Cache) sqlite3_finalize(s);
     }
     TCursor(const TCursor&) = delete;
@@ -450,9 +492,68 @@ public:
     bool Empty = false;                   // the filter admits no row
     bool Inside = false;                  // the current row was reached through the filter
     bool AllBinary = false;               // the order compares with binary collations only
+    bool Built = false;                   // the statements' texts are made
 
     TSlot First, Last, Next, Prior, Count, RowFiltered, RowAny;
     std::vector<TSlot> Find;              // by number of key values
+
+    // The pass: inside a transaction, where nobody but this connection can
+    // change the database, a move to the first row keeps its statement
+    // (without the LIMIT) running, and each Next steps it on instead of
+    // searching afresh, as long as the connection has written nothing since
+    // (its count of changes is the same) and the table stands on the row
+    // the pass reached last. Anything else ends the pass: the other moves,
+    // a change of order or filter, the end of the transaction.
+    TSlot Pass;
+    sqlite3_stmt* PassStmt = nullptr;     // running while a pass is on
+    sqlite3_int64 PassChanges = 0;        // the connection's changes when it began
+    int64_t PassRow = 0;                  // the row it reached last
+    std::vector<TDBValue> Spare;          // the row buffer a pass reads into
+
+    void EndPass() {
+        if (!PassStmt) return;
+        sqlite3_reset(PassStmt);
+        sqlite3_clear_bindings(PassStmt);
+        PassStmt = nullptr;
+    }
+    bool PassGoesOn(int64_t currentRow) const {
+        return PassStmt && PassRow == currentRow && sqlite3_stmt_busy(PassStmt) && !sqlite3_get_autocommit(Db) &&
+               sqlite3_total_changes64(Db) == PassChanges;
+    }
+    // Reads the row the statement stands on.
+    void ReadColumns(sqlite3_stmt* s, int64_t& row, std::vector<TDBValue>& values) const {
+        row = sqlite3_column_int64(s, 0);
+        values.resize(Cols.size());
+        for (size_t i = 0; i < Cols.size(); ++i) ReadColumn(s, static_cast<int>(i) + 1, values[i]);
+    }
+    // One step of a pass's statement: false at its end (the pass is over).
+    bool StepPass(int64_t& row, std::vector<TDBValue>& values) {
+        const int rc = sqlite3_step(PassStmt);
+        if (rc == SQLITE_ROW) {
+            ReadColumns(PassStmt, row, values);
+            PassRow = row;
+            return true;
+        }
+        if (rc == SQLITE_DONE) {
+            EndPass();
+            return false;
+        }
+        // Ended once the error has been taken from the statement.
+        struct TEnd {
+            TCursor& C;
+            ~TEnd() { C.EndPass(); }
+        } end{*this};
+        Fail(Db, rc, Table, "Navigation");
+    }
+    // The first row of the order and filter, as the start of a pass.
+    bool BeginPass(int64_t& row, std::vector<TDBValue>& values) {
+        EndPass();
+        sqlite3_stmt* s = Use(Pass, "Navigation");
+        BindWhere(s);
+        PassStmt = s;
+        PassChanges = sqlite3_total_changes64(Db);
+        return StepPass(row, values);
+    }
 
     std::unordered_map<std::string, sqlite3_stmt*> Cache;
 
@@ -477,9 +578,7 @@ public:
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) return false;
         if (rc != SQLITE_ROW) Fail(Db, rc, Table, operation);
-        row = sqlite3_column_int64(s, 0);
-        values.resize(Cols.size());
-        for (size_t i = 0; i < Cols.size(); ++i) values[i] = ColumnValue(s, static_cast<int>(i) + 1);
+        ReadColumns(s, row, values);
         return true;
     }
 
@@ -498,6 +597,7 @@ public:
 
     // Rebuilds the statements' texts after a change of order or filter.
     void Rebuild() {
+        EndPass();
         OrderAsc.clear();
         OrderDesc.clear();
         for (const auto& k : Order) {
@@ -512,6 +612,7 @@ public:
         const std::string orderAsc = " ORDER BY " + OrderAsc + " LIMIT 1";
         const std::string orderDesc = " ORDER BY " + OrderDesc + " LIMIT 1";
         First = {SelectList + " " + Where + orderAsc, nullptr};
+        Pass = {SelectList + " " + Where + " ORDER BY " + OrderAsc, nullptr};
         Last = {SelectList + " " + Where + orderDesc, nullptr};
         std::vector<TDBValue> dummy(Order.size(), TDBValue::OfInt(0)), params;
         Next = {SelectList + " " + Forward.And + KeyCondition(Order, dummy, TCmp::After, params) + orderAsc, nullptr};
@@ -896,11 +997,13 @@ void TTable::SwitchIndex() {
     // A new order ends a range.
     FRangeStartSet.clear();
     FRangeEndSet.clear();
-    Resync();
+    Resync(true);
 }
 
-// Rebuilds the filter from range and master, and the statements.
-void TTable::Resync() {
+// Rebuilds the filter from range and master, and the statements unless
+// their texts stay the same (a master on another row, a range with other
+// values): then they are kept, prepared, and take the new values.
+void TTable::Resync(bool newOrder) {
     TCursor& c = *FCursor;
     using TConds = std::vector<std::pair<std::string, std::vector<TDBValue>>>;
     TConds master, start, end;
@@ -947,12 +1050,22 @@ void TTable::Resync() {
         w.And = w.Sql.empty() ? "WHERE " : w.Sql + " AND ";
         return w;
     };
-    c.All = make({&master, &start, &end});
-    c.Forward = make({&master, &end});
-    c.Backward = make({&master, &start});
+    TCursor::TWhere all = make({&master, &start, &end});
+    TCursor::TWhere forward = make({&master, &end});
+    TCursor::TWhere backward = make({&master, &start});
+    const bool sameTexts = !newOrder && c.Built && all.Sql == c.All.Sql && forward.Sql == c.Forward.Sql &&
+                           backward.Sql == c.Backward.Sql;
+    c.All = std::move(all);
+    c.Forward = std::move(forward);
+    c.Backward = std::move(backward);
     c.Forward.BoundsOnly = c.Backward.BoundsOnly = master.empty();
     c.Inside = false;
+    if (sameTexts) {
+        c.EndPass();
+        return;
+    }
     c.Rebuild();
+    c.Built = true;
 }
 
 void TTable::SetIndexName(const std::string& name) {
@@ -1008,7 +1121,15 @@ bool TTable::InternalLast() { return MoveToEnd(true); }
 
 bool TTable::MoveToEnd(bool last) {
     TCursor& c = *FCursor;
+    c.EndPass();
     if (c.Empty) return false;
+    if (!last && !sqlite3_get_autocommit(c.Db)) {
+        int64_t row;
+        if (!c.BeginPass(row, c.Spare)) return false;
+        SwapRow(row, c.Spare);
+        c.Inside = true;
+        return true;
+    }
     sqlite3_stmt* s = c.Use(last ? c.Last : c.First, "Navigation");
     c.BindWhere(s);
     int64_t row;
@@ -1020,6 +1141,14 @@ bool TTable::MoveToEnd(bool last) {
 }
 
 bool TTable::InternalNext() {
+    TCursor& c = *FCursor;
+    if (c.PassGoesOn(RowId())) {
+        int64_t row;
+        if (!c.StepPass(row, c.Spare)) return false;
+        SwapRow(row, c.Spare);
+        return true;
+    }
+    c.EndPass();
     int64_t row = RowId();
     std::vector<TDBValue> values = RowValues();
     if (!FCursor->Step(true, row, values)) return false;
@@ -1029,6 +1158,7 @@ bool TTable::InternalNext() {
 }
 
 bool TTable::InternalPrior() {
+    FCursor->EndPass();
     int64_t row = RowId();
     std::vector<TDBValue> values = RowValues();
     if (!FCursor->Step(false, row, values)) return false;
@@ -1039,6 +1169,7 @@ bool TTable::InternalPrior() {
 
 bool TTable::InternalGotoRow(int64_t row) {
     TCursor& c = *FCursor;
+    c.EndPass();
     if (c.Empty) return false;
     sqlite3_stmt* s = c.Use(c.RowFiltered, "Lesen");
     const int i = c.BindWhere(s);
@@ -1053,6 +1184,7 @@ bool TTable::InternalGotoRow(int64_t row) {
 
 bool TTable::InternalRefresh() {
     TCursor& c = *FCursor;
+    c.EndPass();
     sqlite3_stmt* s = c.Use(c.RowAny, "Lesen");
     sqlite3_bind_int64(s, 1, RowId());
     int64_t r;
@@ -1077,6 +1209,7 @@ int TTable::InternalRecordCount() {
 
 void TTable::InternalPost(bool inserting) {
     TCursor& c = *FCursor;
+    c.EndPass();
     const auto& values = RowValues();
     const auto& modified = ModifiedColumns();
     const auto& cols = Columns();
@@ -1128,6 +1261,7 @@ void TTable::InternalPost(bool inserting) {
 
 bool TTable::InternalDelete() {
     TCursor& c = *FCursor;
+    c.EndPass();
     {
         sqlite3_stmt* s = c.Prepare("DELETE FROM " + c.Quoted + " WHERE " + c.RowId + " = ?", "Löschen");
         TStmtUse use(s);
@@ -1156,6 +1290,7 @@ bool TTable::FindKey(const std::vector<TVarRec>& keys) {
         throw EDatabaseError(Format("FindKey auf Tabelle '%s': %s Schlüsselwerte für einen Index mit %s Feldern",
                                     {FTableName, IntToStr(static_cast<int64_t>(keys.size())),
                                      IntToStr(static_cast<int64_t>(c.Keys.size()))}));
+    c.EndPass();
     if (c.Empty) return false;
     sqlite3_stmt* s = c.Use(c.Find[keys.size()], "Suchen");
     int p = c.BindWhere(s);

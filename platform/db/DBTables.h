@@ -66,6 +66,8 @@ public:
     const std::string& DatabaseName() const { return FDatabaseName; }
     // The data set must be closed.
     void SetDatabaseName(const std::string& name);
+    // Whether a transaction runs on the data set's connection.
+    bool InTransaction() const;
 
 protected:
     // Resolves the database name and opens (or shares) its connection.
@@ -120,6 +122,9 @@ public:
     // Raises the engine's error (naming the table) when the commit fails;
     // the transaction is then rolled back.
     void Commit();
+    // Whether this object began a transaction that is still running (the
+    // engine ends one by itself after some errors, a full disk among them).
+    bool Running() const;
 
 private:
     std::shared_ptr<TDatabaseConnection> FConnection;
@@ -202,7 +207,7 @@ private:
     void ChangeIndex(const std::string& name, const std::string& fields);
     void StandOn(bool had, int64_t row);
     void MasterChanged();
-    void Resync();
+    void Resync(bool newOrder = false);
 
     std::string FTableName;
     TTableType FTableType = ttDefault;

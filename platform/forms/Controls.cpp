@@ -160,8 +160,14 @@ void TWinControl::InsertControl(TControl* control) {
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-    FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
-    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), control), FTabList.end());
+    // Searched from the end: controls mostly leave last first (a parent
+    // frees them so), which then costs no pass over the list.
+    auto erase = [](auto& list, const TControl* c) {
+        auto it = std::find(list.rbegin(), list.rend(), c);
+        if (it != list.rend()) list.erase(std::next(it).base());
+    };
+    erase(FControls, control);
+    erase(FTabList, control);
     control->FParent = nullptr;
     Changed("Controls");
 }

@@ -146,3 +146,59 @@ TEST(Components, FreeNotificationTellsTheOtherSide) {
     EXPECT_EQ(watcher->Notes, (std::vector<std::string>{"removed W"}));
     delete watcher;
 }
+
+TEST(Components, NameChecksFollowRenamesMovesAndRemovals) {
+    TComponent root(nullptr);
+    TComponent other(nullptr);
+    auto* a = new TAnimal(&root);
+    a->SetName("Alpha");
+    auto* b = new TAnimal(&root);
+    b->SetName("Beta");
+    EXPECT_EQ(root.FindComponent("ALPHA"), a);
+    a->SetName("Gamma");  // the old name is free again
+    EXPECT_EQ(root.FindComponent("alpha"), nullptr);
+    EXPECT_EQ(root.FindComponent("gamma"), a);
+    b->SetName("Alpha");
+    EXPECT_THROW(b->SetName("GAMMA"), EComponentError);
+    a->SetName("gAMMA");  // another case of its own name
+    EXPECT_EQ(root.FindComponent("Gamma"), a);
+    other.InsertComponent(a);  // moved: found under its new owner only
+    EXPECT_EQ(root.FindComponent("Gamma"), nullptr);
+    EXPECT_EQ(other.FindComponent("Gamma"), a);
+    EXPECT_EQ(a->ComponentIndex(), 0);
+    delete b;
+    EXPECT_EQ(root.FindComponent("Alpha"), nullptr);
+    auto* c = new TAnimal(&root);
+    c->SetName("Alpha");
+    EXPECT_EQ(root.FindComponent("Alpha"), c);
+    a->SetName("");
+    EXPECT_EQ(other.FindComponent("Gamma"), nullptr);
+    EXPECT_EQ(other.FindComponent(""), nullptr);
+}
+
+// A component that asked about another hears of removals from its owner's
+// list, also when it sits deeper in the owner tree; one that asked about
+// nothing is not called.
+TEST(Components, RemovalsReachTheComponentsThatTakePartInFreeNotifications) {
+    TComponent root(nullptr);
+    auto* panel = new TAnimal(&root);
+    panel->SetName("Panel");
+    auto* watcher = new TAnimal(panel);
+    watcher->SetName("Watcher");
+    auto* quiet = new TAnimal(&root);
+    quiet->SetName("Quiet");
+    auto* watched = new TAnimal(&root);
+    watched->SetName("Watched");
+    watcher->FreeNotification(watched);
+    auto* moved = new TAnimal(&root);
+    moved->SetName("Moved");
+    TComponent elsewhere(nullptr);
+    elsewhere.InsertComponent(moved);
+    EXPECT_EQ(watcher->Notes, (std::vector<std::string>{"removed Moved"}));
+    delete watched;
+    // Told by the one it asked about, and as a removal from the owner's list.
+    EXPECT_EQ(watcher->Notes, (std::vector<std::string>{"removed Moved", "removed Watched", "removed Watched"}));
+    EXPECT_TRUE(quiet->Notes.empty());
+    // The panel passed the news on, as an owner of a component that hears them.
+    EXPECT_EQ(panel->Notes, (std::vector<std::string>{"removed Moved", "removed Watched"}));
+}

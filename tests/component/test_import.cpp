@@ -266,6 +266,22 @@ INSTANTIATE_TEST_SUITE_P(Files, RewrittenExchangeFile, ::testing::Values("fr_FR.
                              return info.index == 0 ? std::string("AsExported") : std::string("ByConfigParser");
                          });
 
+// More rows than one batch of writes holds: the batches before the bad key
+// and the rows of the batch it stops are all written when the error passes.
+TEST_F(ImportTest, ErrorAfterSeveralBatchesKeepsEveryRowBeforeIt) {
+    const int count = 3 * 4096 + 17;
+    std::string file = "[Lang]\nL=l_L\n[Types]\nTButton=2\n[l_L.Strings]\n";
+    for (int i = 1; i <= count; ++i) file += std::to_string(i) + "=s" + std::to_string(i) + "\n";
+    file += "bad=x\n9999999=after\n[l_L.TButton]\nOKbtn=OK|\n";
+    WriteFile(File, file);
+    EXPECT_THROW(Lanx->ImportFromFile(File), EConvertError);
+    const std::string n = std::to_string(count);
+    EXPECT_EQ(Rows(R"(SELECT count(*), min("SID"), max("SID"), sum("SText" = 's' || "SID") FROM "LANXS.DB")"),
+              Lines{n + "|1|" + n + "|" + n});
+    EXPECT_EQ(Languages(), Lines{"l|L|L"});
+    EXPECT_EQ(Captions(), Lines{});
+}
+
 TEST_F(ImportTest, KeysThatCannotBeFoundAgainTakeTheDefaults) {
     // A key is taken as a text of at most 255 characters: a longer one is
     // not found again under its cut name.
