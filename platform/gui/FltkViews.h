@@ -79,6 +79,9 @@ public:
     // (list entries, grid titles and cells, with their screen places), each
     // beginning with its kind and then `id`.
     virtual void DescribeParts(std::ostream& out, const std::string& id);
+    // For the state file: the text the widget shows as FLTK holds it (its
+    // label; an input field's value), to compare with the model's.
+    virtual std::string DrawnText() const;
 
 protected:
     TControlView(TControl& control, TFormView& form, Fl_Widget* widget);
@@ -179,6 +182,7 @@ const std::vector<TShownBox*>& ShownBoxes();
 struct TShownChooser {
     std::string Title;
     std::function<std::string()> Value;
+    Fl_Window* Window = nullptr;
 };
 const TShownChooser* ShownChooser();
 

@@ -33,6 +33,16 @@ std::vector<std::string> Split(std::string_view text, char sep) {
 
 std::string LabelText(std::string_view caption) { return DoubleAt(caption); }
 
+std::string ShownLabel(std::string_view label) {
+    std::string out;
+    out.reserve(label.size());
+    for (size_t i = 0; i < label.size(); ++i) {
+        out += label[i];
+        if (label[i] == '@' && i + 1 < label.size() && label[i + 1] == '@') ++i;
+    }
+    return out;
+}
+
 std::string MessageText(std::string_view text) {
     std::string lines;
     lines.reserve(text.size());

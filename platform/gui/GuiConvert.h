@@ -18,6 +18,10 @@ namespace lanx::gui {
 // as the start of a symbol, is doubled so that it shows as it is.
 std::string LabelText(std::string_view caption);
 
+// What FLTK shows of a label made by LabelText, for the state file: "@@"
+// as "@" (the accelerator marks stay as in the caption).
+std::string ShownLabel(std::string_view label);
+
 // The text of a message box: the model's messages break lines with a
 // carriage return alone (or CR LF); FLTK breaks them at a line feed. "@" is
 // doubled as in LabelText; "&" stays literal.

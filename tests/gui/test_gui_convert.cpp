@@ -24,7 +24,11 @@ TEST(GuiConvert, LabelsKeepAcceleratorsAndShowAtSignsAsTheyAre) {
         {"@->", "@@->"},
         {"", ""},
     };
-    for (const auto& [caption, label] : cases) EXPECT_EQ(LabelText(caption), label) << caption;
+    for (const auto& [caption, label] : cases) {
+        EXPECT_EQ(LabelText(caption), label) << caption;
+        EXPECT_EQ(ShownLabel(label), caption) << label;   // what the state file reports as drawn
+    }
+    EXPECT_EQ(ShownLabel("@@@@x@"), "@@x@");
 }
 
 TEST(GuiConvert, MessageTextsBreakAtCarriageReturns) {
