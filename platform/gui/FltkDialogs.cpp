@@ -18,6 +18,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 namespace lanx::gui {
 
@@ -140,6 +141,79 @@ void CentreOver(const TComponent* owner, int w, int h, int& x, int& y) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TBusyWindow {
+    Fl_Window* Window = nullptr;
+    Fl_Box* Label = nullptr;
+    TShownBusy Shown;
+};
+
+TBusyWindow& Busy() {
+    static TBusyWindow busy;   // made at the first wait, kept for the program's life
+    return busy;
+}
+
+void HideBusyWait(void* = nullptr) {
+    Fl::remove_check(HideBusyWait);
+    if (Busy().Window) Busy().Window->hide();
+}
+
+}  // namespace
+
+void ShowBusyWait(const TBusyWait& wait) {
+    TBusyWindow& busy = Busy();
+    if (wait.GaveUp) {
+        HideBusyWait();
+        WriteStateNow();
+        return;
+    }
+    if (!busy.Window) {
+        Fl_Group::current(nullptr);
+        busy.Window = new Fl_Window(460, 76, "Datenbank gesperrt");
+        busy.Window->box(FL_BORDER_BOX);
+        busy.Label = new Fl_Box(12, 10, 436, 20);
+        busy.Label->labelsize(13);
+        busy.Label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+        busy.Window->end();
+        // Not the window manager's: shown and drawn at once, above all.
+        busy.Window->set_override();
+        busy.Shown.Window = busy.Window;
+    }
+    busy.Shown.Text = "Die Datenbank \"" + wait.Database + "\" ist von einem anderen Benutzer gesperrt.\n" +
+                      "Das Programm wartet (" + std::to_string(wait.WaitedMs / 1000) + "," +
+                      std::to_string(wait.WaitedMs / 100 % 10) + " s von höchstens " +
+                      std::to_string((wait.TimeoutMs + 999) / 1000) + " s).";
+    const std::string label = MessageText(busy.Shown.Text);
+    busy.Label->copy_label(label.c_str());
+    if (!busy.Window->shown()) {
+        int w = busy.Label->w(), h = 0;
+        fl_font(busy.Label->labelfont(), busy.Label->labelsize());
+        fl_measure(label.c_str(), w, h);
+        busy.Label->size(busy.Label->w(), std::max(h, 20));
+        busy.Window->size(busy.Window->w(), busy.Label->h() + 20);
+        int x = 0, y = 0;
+        CentreOver(nullptr, busy.Window->w(), busy.Window->h(), x, y);
+        busy.Window->position(x, y);
+        busy.Window->show();
+        Fl::add_check(HideBusyWait);   // the next turn of the event loop
+        // FLTK draws a new window at its first expose event, which only the
+        // event loop would handle: that one event is handled here (no
+        // window manager stands in between, so it comes at once).
+        XSync(fl_display, False);
+        XEvent event;
+        while (XCheckWindowEvent(fl_display, fl_xid(busy.Window), ExposureMask, &event)) fl_handle(event);
+    }
+    busy.Window->redraw();
+    Fl::flush();
+    WriteStateNow();
+}
+
+const TShownBusy* ShownBusyWait() {
+    const TBusyWindow& busy = Busy();
+    return busy.Window && busy.Window->shown() ? &busy.Shown : nullptr;
+}
 
 const std::vector<TShownBox*>& ShownBoxes() { return Boxes(); }
 const TShownChooser* ShownChooser() { return Chooser(); }

@@ -127,7 +127,15 @@ std::string State() {
     }
     if (const TShownChooser* chooser = ShownChooser())
         out << "chooser title=" << StateText(chooser->Title) << " value=" << StateText(chooser->Value()) << "\n";
-    auto ours = [](const Fl_Window* w) {
+    const TShownBusy* busy = ShownBusyWait();
+    if (busy) {
+        out << "busy title=" << StateText(busy->Window->label() ? busy->Window->label() : "")
+            << " text=" << StateText(busy->Text);
+        Place(out, *busy->Window);
+        out << "\n";
+    }
+    auto ours = [busy](const Fl_Window* w) {
+        if (busy && busy->Window == w) return true;
         for (const TFormView* view : TFormView::All())
             if (view->Window() == w) return true;
         for (const TShownBox* box : ShownBoxes())
@@ -175,6 +183,10 @@ void Write(void*) {
 void StartStateFile(const std::string& path) {
     gPath = path;
     Fl::add_check(Write);
+}
+
+void WriteStateNow() {
+    if (!gPath.empty()) Write(nullptr);
 }
 
 }  // namespace lanx::gui

@@ -14,6 +14,7 @@
 
 #include "Backend.h"
 #include "Controls.h"
+#include "DBTables.h"
 #include "Dialogs.h"
 #include "Forms.h"
 #include "Menus.h"
@@ -185,5 +186,21 @@ struct TShownChooser {
     Fl_Window* Window = nullptr;
 };
 const TShownChooser* ShownChooser();
+
+// While an operation waits for a database that another connection keeps
+// locked (platform/db's busy notice): a small window that says so, on top
+// of everything, drawn at once (the wait holds the program's one thread, so
+// no event is handled meanwhile); it goes when the program turns to its
+// event loop again, or when the wait gives up.
+void ShowBusyWait(const TBusyWait& wait);
+// The window while it is shown, for the state file.
+struct TShownBusy {
+    Fl_Window* Window = nullptr;
+    std::string Text;
+};
+const TShownBusy* ShownBusyWait();
+
+// Writes the state file now (when there is one), as after handled events.
+void WriteStateNow();
 
 }  // namespace lanx::gui

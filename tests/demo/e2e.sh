@@ -175,9 +175,43 @@ wait_for "$form1.* title=\"Demostración de traducción \[1\.1A00\]\""
 "$xclose" "$main_window" || fail "cannot send the close command"
 wait_exit 0
 
-# --- and again: a language without a status text ------------------------------
+# --- another program keeps the database locked: the start says it waits -------
+lock_database() {   # a second connection that keeps readers out until its input ends
+  coproc LOCKER { exec stdbuf -oL sqlite3 "$work/bin/DEVUDUDU.db"; }
+  echo "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM \"LANXL.DB\"; SELECT 'locked';" \
+    >&"${LOCKER[1]}"
+  local l=
+  while [ "$l" != locked ] && read -r -t 30 -u "${LOCKER[0]}" l; do :; done   # the PRAGMA's and the count's lines first
+  [ "$l" = locked ] || fail "the database could not be locked"
+}
+unlock_database() {
+  local p=$LOCKER_PID
+  eval "exec ${LOCKER[1]}>&-"
+  wait "$p"
+}
+busy='^busy title="Datenbank gesperrt" text="Die Datenbank \\".*/bin/DEVUDUDU\.db\\" ist von einem anderen Benutzer gesperrt\.'
+said='ist von einem anderen Benutzer gesperrt, es wird bis zu 5000 ms gewartet'
+
+lock_database
 start
+wait_for "$busy"
+shot busy-wait root
+# The lock stays: the wait gives up, and the busy error ends the start.
+wait_for "^message index=0 .* text=\"Tabelle '[^']*': Öffnen nicht möglich, die Datenbank ist von einem anderen Benutzer gesperrt\""
+expect_gone() { grep -qE -- "$1" "$state" && fail "still shown: $1"; return 0; }
+expect_gone "$busy"
+click "^button message=0 text=\"OK\""
+wait_exit 1
+unlock_database
+grep -q "$said" "$work/program.log" || fail "the wait is not on stderr"
+
+# --- and again: the lock goes while it waits; a language without a status text -
+lock_database
+start
+wait_for "$busy"
+unlock_database
 wait_for "$form1.* shown=1 "
+wait_gone "$busy"
 expect "$form1.* title=\"Demostración de traducción \[1\.1A00\]\""
 expect "^list form=Form1 name=LANGlb count=4 selected=2 drawncount=4 drawnselected=2$"
 expect "${ctl}VENDORpnl .* drawn=\"\" " "no status text in a language without one"
