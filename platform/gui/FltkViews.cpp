@@ -22,6 +22,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Table_Row.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 namespace lanx::gui {
 
@@ -955,6 +956,7 @@ void TFormView::Show() {
     FWindow->SetModal(FForm.Modal());
     SyncBounds();
     FWindow->show();
+    SyncWindowManagerHints();
 }
 
 void TFormView::Hide() { FWindow->hide(); }
@@ -971,6 +973,7 @@ void TFormView::Changed(TComponent& sender, std::string_view property) {
         SetMenu(FForm.Menu());
         SyncBounds();   // the same outer size holds another client area
     } else if (property == "BorderStyle") SyncBounds();
+    else if (property == "BorderIcons") SyncWindowManagerHints();
     else if (property == "Controls" || property == "TabOrder") AddViews(FForm);
     else if (property == "Enabled") FForm.Enabled() ? FWindow->activate() : FWindow->deactivate();
     FWindow->redraw();
@@ -1031,12 +1034,28 @@ void TFormView::SyncBounds() {
 
 void TFormView::SyncBorder() {
     const TFormBorderStyle style = FForm.BorderStyle();
-    if (style == bsSizeable || style == bsSizeToolWin) {
+    // The size hints: a fixed frame has one size.
+    if (SizeableBorder(style)) {
         FWindow->size_range(40, ClientTop() + 10);
     } else {
         FWindow->size_range(FWindow->w(), FWindow->h(), FWindow->w(), FWindow->h());
     }
     if (!FWindow->shown()) FWindow->border(style != bsNone);
+    SyncWindowManagerHints();
+}
+
+void TFormView::SyncWindowManagerHints() {
+    // FLTK gives the window Motif hints of its own when it makes the window
+    // and at every size_range (a fixed size: no resizing and maximizing, all
+    // else); these replace them, and a window manager that follows the
+    // property takes them up.
+    if (!FWindow->shown()) return;
+    const TMotifHints hints = FormMotifHints(FForm.BorderStyle(), FForm.BorderIcons());
+    long prop[5] = {static_cast<long>(hints.Flags), static_cast<long>(hints.Functions),
+                    static_cast<long>(hints.Decorations), 0, 0};
+    const Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(fl_display, fl_xid(FWindow), motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(prop), 5);
 }
 
 void TFormView::WindowMoved(int x, int y, int w, int h) {

@@ -144,6 +144,8 @@ private:
     friend class TFormWindow;
     void SyncBounds();
     void SyncBorder();
+    // The Motif hints of the form's border style and icons.
+    void SyncWindowManagerHints();
     void SetMenu(TMainMenu* menu);
     void BuildMenu();
     void PlaceChildren(TWinControl& parent);

@@ -162,4 +162,24 @@ int FltkShortcut(int32_t shortCut) {
 
 unsigned FltkColor(TColor color) { return ColorToRGB(color) << 8; }
 
+bool SizeableBorder(TFormBorderStyle style) { return style == bsSizeable || style == bsSizeToolWin; }
+
+TMotifHints FormMotifHints(TFormBorderStyle style, TBorderIcons icons) {
+    using H = TMotifHints;
+    H h;
+    h.Functions = H::FuncMove;
+    h.Decorations = H::DecorBorder | H::DecorTitle;
+    auto offer = [&h](unsigned long function, unsigned long decoration) {
+        h.Functions |= function;
+        h.Decorations |= decoration;
+    };
+    if (SizeableBorder(style)) offer(H::FuncResize, H::DecorResizeHandle);
+    if (icons.Contains(biSystemMenu)) offer(H::FuncClose, H::DecorMenu);
+    const bool boxes = style != bsDialog && style != bsToolWindow && style != bsSizeToolWin;
+    if (boxes && icons.Contains(biMinimize)) offer(H::FuncMinimize, H::DecorMinimize);
+    if (boxes && icons.Contains(biMaximize)) offer(H::FuncMaximize, H::DecorMaximize);
+    if (style == bsNone) h.Decorations = 0;
+    return h;
+}
+
 }  // namespace lanx::gui

@@ -14,6 +14,7 @@
 # Exit code 77 (ctest: skipped) when xvfb-run, xauth, xdotool or
 # ImageMagick's import is missing.
 set -u
+demo=$1
 xclose=$2
 database=$3
 artifacts=$4
@@ -21,37 +22,7 @@ artifacts=$4
 . "$(dirname "$0")/../support/x11-e2e.sh"
 under_xvfb "$0" "$@"
 
-rm -rf "$artifacts"
-work=$artifacts/run
-mkdir -p "$work/profile" "$work/bin"
-cp "$1" "$work/bin/DEVUDUDU"
-cp "$database" "$work/bin/DEVUDUDU.db"
-printf '[DEVUDUDU]\nPATH=DEVUDUDU.db\n' >"$work/bin/lanx-aliases.ini"
-program=$work/bin/DEVUDUDU
-state=$work/state.txt
-ini=$work/profile/DEVUDUDU.INI
-cd "$work" || exit 1
-unset LANX_ALIAS_FILE   # the alias file beside the program
-
-start() {
-  rm -f "$state"
-  LANX_PROFILE_DIR=$work/profile LANX_GUI_STATE=$state "$program" >>"$work/program.log" 2>&1 &
-  pid=$!
-}
-
-title_is() {    # title_is WINDOW TEXT: the title on the screen
-  [ "$(xdotool getwindowname "$1")" = "$2" ] || fail "the window's title is not \"$2\""
-}
-
-shot() {        # shot NAME WINDOW: a screenshot of one window
-  import -window "$2" "$artifacts/$1.png" || fail "no screenshot $1"
-}
-
-form1='^form name=Form1 '
-form2='^form name=Form2 '
-ctl='^control form=Form1 name='
-ctl2='^control form=Form2 name='
-entry='^entry form=Form1 name=LANGlb index='
+. "$(dirname "$0")/demo-run.sh"
 
 # --- first start: the first language, nothing selected ----------------------
 start
