@@ -187,18 +187,6 @@ public:
         Fl_Hold_Browser::resize(X, Y, W, H);
         ShowSelected();
     }
-
-private:
-    // The top and height of the area the lines show in: the box less its
-    // frame. (The list has no horizontal scroll bar; until it first draws,
-    // FLTK's bbox still takes one off.)
-    void LinesArea(int& Y, int& H) const {
-        const Fl_Boxtype b = box() ? box() : FL_DOWN_BOX;
-        Y = y() + Fl::box_dy(b);
-        H = std::max(0, h() - Fl::box_dh(b));
-    }
-
-public:
     int handle(int event) override {
         const bool dbl = event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() != 0;
         const int r = Fl_Hold_Browser::handle(event);
@@ -209,6 +197,15 @@ public:
         return r;
     }
 
+private:
+    // The top and height of the area the lines show in: the box less its
+    // frame. (The list has no horizontal scroll bar; until it first draws,
+    // FLTK's bbox still takes one off.)
+    void LinesArea(int& Y, int& H) const {
+        const Fl_Boxtype b = box() ? box() : FL_DOWN_BOX;
+        Y = y() + Fl::box_dy(b);
+        H = std::max(0, h() - Fl::box_dh(b));
+    }
 };
 
 void Frame3D(int x, int y, int w, int h, Fl_Color top, Fl_Color bottom, int width) {
