@@ -1,6 +1,8 @@
 #include "Forms.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -125,17 +127,26 @@ TFormFrame FormFrame(TFormBorderStyle style, bool hasMenu) {
     return frame;
 }
 
-int32_t TForm::ClientWidth() const { return std::max(0, Width() - Frame().Width()); }
-int32_t TForm::ClientHeight() const { return std::max(0, Height() - Frame().Height()); }
+namespace {
+
+// A size with the frame added or taken off, within int32_t.
+int32_t WithFrame(int32_t size, int64_t frame) {
+    return static_cast<int32_t>(std::clamp<int64_t>(size + frame, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int32_t TForm::ClientWidth() const { return std::max(0, WithFrame(Width(), -Frame().Width())); }
+int32_t TForm::ClientHeight() const { return std::max(0, WithFrame(Height(), -Frame().Height())); }
 
 void TForm::SetClientWidth(int32_t width) {
     if (Reading()) FReadClientWidth = width;
-    SetWidth(width + Frame().Width());
+    SetWidth(WithFrame(width, Frame().Width()));
 }
 
 void TForm::SetClientHeight(int32_t height) {
     if (Reading()) FReadClientHeight = height;
-    SetHeight(height + Frame().Height());
+    SetHeight(WithFrame(height, Frame().Height()));
 }
 
 void TForm::Loaded() {

@@ -912,6 +912,10 @@ public:
 
 namespace {
 
+// A window's width or height for a size of the model: X11 takes 1 to 32767
+// (room is left for the menu bar).
+int WindowSize(int32_t size) { return std::clamp<int32_t>(size, 1, 32000); }
+
 std::vector<TFormView*>& FormViews() {
     static std::vector<TFormView*> views;
     return views;
@@ -923,7 +927,7 @@ const std::vector<TFormView*>& TFormView::All() { return FormViews(); }
 
 TFormView::TFormView(TForm& form) : FForm(form) {
     Fl_Group::current(nullptr);
-    FWindow = new TFormWindow(*this, std::max(1, form.ClientWidth()), std::max(1, form.ClientHeight()));
+    FWindow = new TFormWindow(*this, WindowSize(form.ClientWidth()), WindowSize(form.ClientHeight()));
     Fl_Group::current(nullptr);
     FormViews().push_back(this);
     form.SetPeer(this);
@@ -1016,8 +1020,8 @@ void TFormView::PlaceChildren(TWinControl& parent) {
 
 void TFormView::SyncBounds() {
     FSyncing = true;
-    const int w = std::max(1, FForm.ClientWidth());
-    const int h = std::max(1, FForm.ClientHeight() + ClientTop());
+    const int w = WindowSize(FForm.ClientWidth());
+    const int h = WindowSize(FForm.ClientHeight()) + ClientTop();
     int x = FForm.Left(), y = FForm.Top();
     if (FForm.Position() == poScreenCenter && !FWindow->shown()) {
         x = std::max(0, (Fl::w() - w) / 2);

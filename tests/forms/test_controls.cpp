@@ -2,6 +2,7 @@
 // file dialogs and the change notifications that backends rely on.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,13 @@ TEST_F(Controls, AFormsClientAreaIsItsOuterSizeLessFrameCaptionAndMenuBar) {
         EXPECT_EQ(form.ClientWidth(), 0);
         EXPECT_EQ(form.ClientHeight(), 0);
     }
+    // Sizes at the ends of the range stay within it.
+    TForm form(nullptr);
+    form.SetClientWidth(INT32_MAX);
+    form.SetClientHeight(INT32_MAX);
+    EXPECT_EQ((std::vector<int32_t>{form.Width(), form.Height()}), (std::vector<int32_t>{INT32_MAX, INT32_MAX}));
+    form.SetBounds(0, 0, INT32_MIN, INT32_MIN);
+    EXPECT_EQ((std::vector<int32_t>{form.ClientWidth(), form.ClientHeight()}), (std::vector<int32_t>{0, 0}));
 }
 
 TEST_F(Controls, ANewMenuOrBorderStyleKeepsTheOuterSize) {
