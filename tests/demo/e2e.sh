@@ -5,9 +5,14 @@
 # database through the alias file beside it), double-clicks languages in the
 # list, opens the second form, reads what the windows show from the
 # backend's state file (LANX_GUI_STATE) and the X window titles, and leaves
-# screenshots in the artifact directory. Then starts it again, which must
-# come up in the language chosen last, and closes it with the window's close
-# command.
+# screenshots in the artifact directory: the sizes of the windows (the main
+# form's client area 509 x 249 below the menu bar, the second form's 217 x
+# 57), the list's selected entry in view, the export dialog centred over the
+# main form. Then starts it again, which must come up in the language chosen
+# last with that entry selected and in view, and closes it with the window's
+# close command; then twice while another connection keeps the database
+# locked: once the lock stays (the start says it waits, then the busy error
+# ends it), once it goes while the start waits.
 #
 #   e2e.sh PROGRAM XCLOSE DATABASE ARTIFACTS
 #
@@ -169,7 +174,6 @@ wait_for "$busy"
 shot busy-wait root
 # The lock stays: the wait gives up, and the busy error ends the start.
 wait_for "^message index=0 .* text=\"Tabelle '[^']*': Öffnen nicht möglich, die Datenbank ist von einem anderen Benutzer gesperrt\""
-expect_gone() { grep -qE -- "$1" "$state" && fail "still shown: $1"; return 0; }
 expect_gone "$busy"
 click "^button message=0 text=\"OK\""
 wait_exit 1

@@ -88,6 +88,11 @@ expect() {   # expect REGEX [what]: a line matches now
   grep -qE -- "$1" "$state" || fail "${2:-expected}: $1"
 }
 
+expect_gone() {   # expect_gone REGEX: no line matches now
+  grep -qE -- "$1" "$state" && fail "still shown: $1"
+  return 0
+}
+
 line() { grep -E -- "$1" "$state" | head -1; }
 
 value() {    # value REGEX KEY: KEY=... of the first matching line
