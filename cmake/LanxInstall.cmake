@@ -2,12 +2,14 @@
 #
 # Installed: the component library lanx, the platform libraries it links,
 # the schema library lanx_schema (the translation tables' script, to create
-# a deployment's tables) and the database builder lanx-mkdb; the public
-# headers flat under include/lanx/; the package files under
-# lib/cmake/lanx/. An application then writes
+# a deployment's tables), the window backend platform_gui (when it is built,
+# LANX_BUILD_GUI) and the database builder lanx-mkdb; the public headers
+# flat under include/lanx/; the package files under lib/cmake/lanx/. An
+# application then writes
 #
-#   find_package(lanx CONFIG REQUIRED)
+#   find_package(lanx CONFIG REQUIRED)    # COMPONENTS gui: FLTK must be found
 #   target_link_libraries(app PRIVATE lanx::lanx)
+#   target_link_libraries(app PRIVATE lanx::platform_gui)   # windows, if wanted
 #   lanx_embed_forms(app Main.lxf)        # form descriptions, if any
 #
 # and a parent project that adds this tree with add_subdirectory uses the
@@ -21,6 +23,12 @@ set(LANX_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/lanx")
 # The libraries of the package, each also known as lanx::<name>.
 set(lanx_libraries lanx platform_forms platform_dbctrls platform_db platform_inifiles platform_classes
     platform_sysutils lanx_schema)
+if(TARGET platform_gui)
+  list(APPEND lanx_libraries platform_gui)
+  set(LANX_INSTALL_GUI ON)
+else()
+  set(LANX_INSTALL_GUI OFF)
+endif()
 
 foreach(target IN LISTS lanx_libraries)
   if(NOT TARGET lanx::${target})
@@ -55,6 +63,10 @@ foreach(area sysutils classes inifiles db forms)
     endif()
   endforeach()
 endforeach()
+# The window backend's one public header (the others include FLTK's).
+if(LANX_INSTALL_GUI)
+  list(APPEND lanx_public_headers ${PROJECT_SOURCE_DIR}/platform/gui/FltkBackend.h)
+endif()
 install(FILES ${lanx_public_headers} DESTINATION include/lanx)
 
 install(EXPORT lanxTargets NAMESPACE lanx:: DESTINATION ${LANX_INSTALL_CMAKEDIR})
@@ -62,5 +74,5 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/lanxConfig.cmake.in
   ${PROJECT_BINARY_DIR}/lanxConfig.cmake INSTALL_DESTINATION ${LANX_INSTALL_CMAKEDIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/lanxConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/lanxConfig.cmake ${PROJECT_BINARY_DIR}/lanxConfigVersion.cmake
-  ${PROJECT_SOURCE_DIR}/cmake/LanxForms.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/LanxForms.cmake ${PROJECT_SOURCE_DIR}/cmake/LanxFindFLTK.cmake
   DESTINATION ${LANX_INSTALL_CMAKEDIR})

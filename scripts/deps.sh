@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="build-essential cmake pkg-config libsqlite3-dev sqlite3 libgtest-dev libgmock-dev \
-libbenchmark-dev libfltk1.3-dev xvfb xauth xdotool imagemagick clang libclang-rt-dev locales"
+libbenchmark-dev libfltk1.3-dev xvfb xauth xdotool x11-utils openbox icewm imagemagick clang libclang-rt-dev locales"
 
 missing=""
 for p in $PACKAGES; do

@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <thread>
 #include <unordered_map>
 
 namespace lanx {
@@ -261,16 +265,72 @@ std::string KeyCondition(const std::vector<TKeyCol>& keys, const std::vector<TDB
 
 namespace {
 
+TBusyNotice& Notice() {
+    static TBusyNotice notice;
+    return notice;
+}
+
+void Tell(const TBusyWait& wait, bool first) {
+    if (Notice()) Notice()(wait);
+    if (wait.GaveUp) {
+        std::fprintf(stderr, "Datenbank '%s': nach %d ms weiter gesperrt, das Warten wird aufgegeben\n",
+                     wait.Database.c_str(), wait.WaitedMs);
+    } else if (first) {
+        std::fprintf(stderr, "Datenbank '%s' ist von einem anderen Benutzer gesperrt, es wird bis zu %d ms gewartet\n",
+                     wait.Database.c_str(), wait.TimeoutMs);
+    }
+}
+
+}  // namespace
+
+struct TDatabaseConnection::TBusyState {
+    std::string Path;
+    std::chrono::steady_clock::time_point Start;
+    bool Told = false;
+};
+
+namespace {
+
+// SQLite's busy handler: waits in growing steps up to the busy timeout, and
+// tells about a wait that lasts.
+int WaitWhileLocked(void* data, int count) {
+    auto& state = *static_cast<TDatabaseConnection::TBusyState*>(data);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) {
+        state.Start = now;
+        state.Told = false;
+    }
+    const int waited =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - state.Start).count());
+    const bool told = state.Told;
+    try {
+        if (waited >= gBusyTimeout) {
+            if (told) Tell({state.Path, waited, gBusyTimeout, true}, false);
+            return 0;
+        }
+        if (waited >= BusyNoticeMs) {
+            state.Told = true;
+            Tell({state.Path, waited, gBusyTimeout, false}, !told);
+        }
+    } catch (...) {
+        // A receiver's failure does not end the wait.
+    }
+    static constexpr int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int step = steps[std::min<size_t>(static_cast<size_t>(count), std::size(steps) - 1)];
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(step, gBusyTimeout - waited)));
+    return 1;
+}
+
 // Opens a connection and reads from it once (a file that is no database
 // fails only at its first read). Returns SQLite's result; `db` is open
 // afterwards, on failure for its message.
-int OpenChecked(const std::string& name, int flags, sqlite3*& db) {
+int OpenChecked(const std::string& name, int flags, sqlite3*& db, TDatabaseConnection::TBusyState& busy) {
     if (db) sqlite3_close_v2(db);
     db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, gBusyTimeout);
+        sqlite3_busy_handler(db, WaitWhileLocked, &busy);
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(db);
     }
@@ -294,16 +354,15 @@ std::string UriPath(const std::string& path) {
 
 }  // namespace
 
-void SetBusyTimeout(int milliseconds) {
-    gBusyTimeout = milliseconds < 0 ? 0 : milliseconds;
-    for (auto& [path, weak] : Pool())
-        if (auto c = weak.lock()) sqlite3_busy_timeout(c->FDb, gBusyTimeout);
-}
+void SetBusyTimeout(int milliseconds) { gBusyTimeout = milliseconds < 0 ? 0 : milliseconds; }
 
 int BusyTimeout() { return gBusyTimeout; }
 
-TDatabaseConnection::TDatabaseConnection(std::string path, sqlite3* db, bool readOnly)
-    : FPath(std::move(path)), FDb(db), FReadOnly(readOnly) {}
+void SetBusyNotice(TBusyNotice notice) { Notice() = std::move(notice); }
+
+TDatabaseConnection::TDatabaseConnection(std::string path, sqlite3* db, bool readOnly,
+                                         std::unique_ptr<TBusyState> busy)
+    : FPath(std::move(path)), FDb(db), FReadOnly(readOnly), FBusy(std::move(busy)) {}
 
 TDatabaseConnection::~TDatabaseConnection() {
     sqlite3_close_v2(FDb);
@@ -333,7 +392,9 @@ std::shared_ptr<TDatabaseConnection> TDatabaseConnection::Acquire(const std::str
         if (auto c = it->second.lock()) return c;
 
     sqlite3* db = nullptr;
-    int rc = OpenChecked(resolved, SQLITE_OPEN_READWRITE, db);
+    auto busy = std::make_unique<TBusyState>();
+    busy->Path = resolved;
+    int rc = OpenChecked(resolved, SQLITE_OPEN_READWRITE, db, *busy);
     if ((rc & 0xFF) == SQLITE_CANTOPEN && access(resolved.c_str(), W_OK) != 0) {
         // A WAL database on read-only media: it cannot be opened the usual
         // way (its -shm file cannot be made); nobody can change it there.
@@ -348,7 +409,8 @@ std::shared_ptr<TDatabaseConnection> TDatabaseConnection::Acquire(const std::str
                                         {path, path}),
                                  rc);
         }
-        rc = OpenChecked("file:" + UriPath(resolved) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
+        rc = OpenChecked("file:" + UriPath(resolved) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db,
+                         *busy);
     }
     if (rc != SQLITE_OK) {
         const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -359,7 +421,7 @@ std::shared_ptr<TDatabaseConnection> TDatabaseConnection::Acquire(const std::str
     }
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     if (!readOnly) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    std::shared_ptr<TDatabaseConnection> c(new TDatabaseConnection(resolved, db, readOnly));
+    std::shared_ptr<TDatabaseConnection> c(new TDatabaseConnection(resolved, db, readOnly, std::move(busy)));
     pool[resolved] = c;
     return c;
 }

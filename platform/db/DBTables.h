@@ -6,6 +6,7 @@
 // query, so rows that others wrote are seen at the next move.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,27 @@ std::string ResolveDatabaseName(const std::string& databaseName);
 void SetBusyTimeout(int milliseconds);
 int BusyTimeout();
 
+// An operation that waits for a database another connection keeps locked:
+// the database's file, how long it has waited and how long it waits at most
+// (the busy timeout). GaveUp: the wait has ended without the lock; the busy
+// error follows.
+struct TBusyWait {
+    std::string Database;
+    int WaitedMs = 0;
+    int TimeoutMs = 0;
+    bool GaveUp = false;
+};
+// A wait that lasts longer than this is told (so that a program that waits
+// says so rather than hang silently).
+inline constexpr int BusyNoticeMs = 300;
+// Told about such a wait from BusyNoticeMs on, at every step of it (about
+// ten times a second), and when it gives up; a wait that ends with the lock
+// is told nothing more. Each wait's first notice and its giving up also
+// write a line to stderr. The receiver (nullptr: none, the default) runs
+// inside the waiting operation: it must not use the database.
+using TBusyNotice = std::function<void(const TBusyWait&)>;
+void SetBusyNotice(TBusyNotice notice);
+
 // One open SQLite database, shared by every table object on the same file.
 class TDatabaseConnection {
 public:
@@ -48,12 +70,15 @@ public:
     // Number of open connections in the process (for tests).
     static int OpenCount();
 
+    // The state of the connection's waits for a lock.
+    struct TBusyState;
+
 private:
-    TDatabaseConnection(std::string path, sqlite3* db, bool readOnly);
-    friend void SetBusyTimeout(int);
+    TDatabaseConnection(std::string path, sqlite3* db, bool readOnly, std::unique_ptr<TBusyState> busy);
     std::string FPath;
     sqlite3* FDb;
     bool FReadOnly;
+    std::unique_ptr<TBusyState> FBusy;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,9 +1,12 @@
 #include "Forms.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <utility>
 
 #include "Buttons.h"
 #include "Dialogs.h"
@@ -106,6 +109,52 @@ void TForm::Notification(TComponent* component, TOperation operation) {
         FMenu = nullptr;
         Changed("Menu");
     }
+}
+
+TFormFrame FormFrame(TFormBorderStyle style, bool hasMenu) {
+    constexpr int32_t captionBar = 19, menuBar = 19;
+    TFormFrame frame;
+    switch (style) {
+        case bsNone: break;
+        case bsSizeable:
+        case bsSizeToolWin: frame.Border = 4; break;
+        case bsDialog: frame.Border = 3; break;
+        case bsSingle:
+        case bsToolWindow: frame.Border = 1; break;
+    }
+    if (style != bsNone) frame.CaptionBar = captionBar;
+    if (hasMenu) frame.MenuBar = menuBar;
+    return frame;
+}
+
+namespace {
+
+// A size with the frame added or taken off, within int32_t.
+int32_t WithFrame(int32_t size, int64_t frame) {
+    return static_cast<int32_t>(std::clamp<int64_t>(size + frame, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int32_t TForm::ClientWidth() const { return std::max(0, WithFrame(Width(), -Frame().Width())); }
+int32_t TForm::ClientHeight() const { return std::max(0, WithFrame(Height(), -Frame().Height())); }
+
+void TForm::SetClientWidth(int32_t width) {
+    if (Reading()) FReadClientWidth = width;
+    SetWidth(WithFrame(width, Frame().Width()));
+}
+
+void TForm::SetClientHeight(int32_t height) {
+    if (Reading()) FReadClientHeight = height;
+    SetHeight(WithFrame(height, Frame().Height()));
+}
+
+void TForm::Loaded() {
+    TScrollingWinControl::Loaded();
+    const int32_t width = std::exchange(FReadClientWidth, -1);
+    const int32_t height = std::exchange(FReadClientHeight, -1);
+    if (width >= 0) SetClientWidth(width);
+    if (height >= 0) SetClientHeight(height);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) { SetProp(FBorderStyle, style, "BorderStyle"); }

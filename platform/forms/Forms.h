@@ -79,9 +79,29 @@ private:
     std::string FDetail;
 };
 
-// A window of the application. The model has no frame: ClientWidth and
-// ClientHeight are the form's Width and Height; a backend that draws a frame
-// puts it around that area.
+// The classic window frame around a form's client area, in pixels: a
+// border on each side (sizeable 4, dialog 3, single and tool windows 1,
+// none 0), the caption bar (19, none for bsNone) and the menu bar (19 when
+// the form has a menu).
+struct TFormFrame {
+    int32_t Border = 0;
+    int32_t CaptionBar = 0;
+    int32_t MenuBar = 0;
+    // What the frame adds to the client area's width and height.
+    int32_t Width() const { return 2 * Border; }
+    int32_t Height() const { return 2 * Border + CaptionBar + MenuBar; }
+};
+TFormFrame FormFrame(TFormBorderStyle style, bool hasMenu);
+
+// A window of the application. Left, Top, Width and Height are its outer
+// bounds, frame included; ClientWidth and ClientHeight are the area inside
+// the frame, caption bar and menu bar (TFormFrame), where the controls
+// stand. Setting a client size sets the outer size to match. A client size
+// read from a description is kept as it was stored: it is applied again
+// when the form has been read, after its menu and border style are known.
+// A new menu or border style keeps the outer size (the client area
+// changes). A backend draws the client area; the frame is the window
+// system's.
 class TForm : public TScrollingWinControl {
     LANX_CLASS(TForm)
 public:
@@ -97,10 +117,12 @@ public:
     void SetBorderStyle(TFormBorderStyle style);
     TBorderIcons BorderIcons() const { return FBorderIcons; }
     void SetBorderIcons(TBorderIcons icons);
-    int32_t ClientWidth() const { return Width(); }
-    void SetClientWidth(int32_t width) { SetWidth(width); }
-    int32_t ClientHeight() const { return Height(); }
-    void SetClientHeight(int32_t height) { SetHeight(height); }
+    // The frame of the form's border style, with a menu bar when Menu is set.
+    TFormFrame Frame() const { return FormFrame(FBorderStyle, FMenu != nullptr); }
+    int32_t ClientWidth() const;
+    void SetClientWidth(int32_t width);
+    int32_t ClientHeight() const;
+    void SetClientHeight(int32_t height);
     int32_t PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int32_t ppi);
     // The height of the font's text, as the description stores it.
@@ -130,6 +152,8 @@ public:
     void SetModalResult(TModalResult result) { FModalResult = result; }
     // Frees the form once the handler that asked for it has returned.
     void Release();
+    // Applies the client size that the description stored.
+    void Loaded() override;
 
     const TNotifyEvent& OnCreate() const { return FOnCreate; }
     void SetOnCreate(TNotifyEvent handler) { FOnCreate = std::move(handler); }
@@ -166,6 +190,9 @@ private:
     int32_t FPixelsPerInch = 96;
     int32_t FTextHeight = 16;
     TPosition FPosition = poDesigned;
+    // The client size read from the description (-1: none), for Loaded.
+    int32_t FReadClientWidth = -1;
+    int32_t FReadClientHeight = -1;
     bool FModal = false;
     TModalResult FModalResult = mrNone;
     TNotifyEvent FOnCreate;

@@ -123,6 +123,7 @@ bool TryUseFltkBackend(std::string* why) {
     SetLook();
     gInstalled = new TFltkBackend();   // lives as long as the program
     SetWidgetBackend(gInstalled);
+    SetBusyNotice(gui::ShowBusyWait);   // a wait for a locked database says so on the screen
     if (const char* state = std::getenv("LANX_GUI_STATE"); state && *state) gui::StartStateFile(state);
     return true;
 }

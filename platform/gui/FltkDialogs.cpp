@@ -11,11 +11,14 @@
 // FLTK after the model (its X11 headers define macros with common names).
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Browser_.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Light_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 namespace lanx::gui {
 
@@ -67,7 +70,150 @@ struct TBoxButton {
     TModalResult* Answer = nullptr;
 };
 
+// The width of a widget's label in its own font.
+int LabelWidth(const Fl_Widget& widget) {
+    if (!widget.label() || !*widget.label()) return 0;
+    int w = 0, h = 0;
+    fl_font(widget.labelfont(), widget.labelsize());
+    widget.measure_label(w, h);
+    return w;
+}
+
+// Check, round and light buttons draw their label beside their box.
+bool IsCheckButton(const Fl_Widget& w) { return dynamic_cast<const Fl_Light_Button*>(&w) != nullptr; }
+bool IsPushButton(const Fl_Widget& w) { return dynamic_cast<const Fl_Button*>(&w) && !IsCheckButton(w); }
+
+bool SameRow(const Fl_Widget& a, const Fl_Widget& b) { return a.y() < b.y() + b.h() && b.y() < a.y() + a.h(); }
+
+// Makes room for the texts of a group's widgets, for labels longer than
+// the layout was made for (German ones): a label outside to the left gets
+// the space it needs before its widget (which keeps its right edge), a push
+// button grows to the left and pushes the buttons before it in its row, a
+// check button grows to the right as far as the next widget in its row.
+void FitTexts(Fl_Group& group) {
+    constexpr int labelGap = 6, buttonPadding = 16, checkBox = 26;
+    std::vector<Fl_Widget*> children;
+    for (int i = 0; i < group.children(); ++i) children.push_back(group.child(i));
+    std::sort(children.begin(), children.end(), [](Fl_Widget* a, Fl_Widget* b) { return a->x() > b->x(); });
+    for (size_t i = 0; i < children.size(); ++i) {
+        Fl_Widget& w = *children[i];
+        if (!w.visible()) continue;
+        const int text = LabelWidth(w);
+        if (IsPushButton(w) && w.w() < text + buttonPadding) {
+            const int grow = text + buttonPadding - w.w();
+            w.resize(w.x() - grow, w.y(), w.w() + grow, w.h());
+            // Those to its left in the row keep their distance.
+            for (size_t j = i + 1; j < children.size(); ++j) {
+                Fl_Widget& left = *children[j];
+                if (left.visible() && SameRow(left, w) && IsPushButton(left))
+                    left.resize(left.x() - grow, left.y(), left.w(), left.h());
+            }
+        } else if (IsCheckButton(w) && w.w() < text + checkBox) {
+            int room = group.x() + group.w() - w.x();
+            for (Fl_Widget* other : children)
+                if (other != &w && other->visible() && other->x() > w.x() && SameRow(*other, w))
+                    room = std::min(room, other->x() - w.x());
+            w.resize(w.x(), w.y(), std::max(w.w(), std::min(text + checkBox, room)), w.h());
+        } else if (text > 0 && (w.align() & FL_ALIGN_LEFT) && !(w.align() & FL_ALIGN_INSIDE)) {
+            const int need = group.x() + text + labelGap - w.x();
+            if (need > 0) w.resize(w.x() + need, w.y(), std::max(1, w.w() - need), w.h());
+        }
+        if (Fl_Group* inner = w.as_group(); inner && !dynamic_cast<Fl_Browser_*>(inner)) FitTexts(*inner);
+    }
+}
+
+// The place of a dialog w x h centred over the form that owns it (else the
+// main form, else the screen), within the screen.
+void CentreOver(const TComponent* owner, int w, int h, int& x, int& y) {
+    const Fl_Window* over = nullptr;
+    for (const TComponent* c : {owner, static_cast<const TComponent*>(Application ? Application->MainForm() : nullptr)}) {
+        const auto* form = dynamic_cast<const TForm*>(c);
+        const auto* view = form ? dynamic_cast<const TFormView*>(form->Peer()) : nullptr;
+        if (view && view->Window()->shown()) {
+            over = view->Window();
+            break;
+        }
+    }
+    x = over ? over->x() + (over->w() - w) / 2 : (Fl::w() - w) / 2;
+    y = over ? over->y() + (over->h() - h) / 2 : (Fl::h() - h) / 2;
+    x = std::max(0, std::min(x, Fl::w() - w));
+    y = std::max(0, std::min(y, Fl::h() - h));
+}
+
 }  // namespace
+
+namespace {
+
+struct TBusyWindow {
+    Fl_Window* Window = nullptr;
+    Fl_Box* Label = nullptr;
+    TShownBusy Shown;
+};
+
+TBusyWindow& Busy() {
+    static TBusyWindow busy;   // made at the first wait, kept for the program's life
+    return busy;
+}
+
+void HideBusyWait(void* = nullptr) {
+    Fl::remove_check(HideBusyWait);
+    if (Busy().Window) Busy().Window->hide();
+}
+
+}  // namespace
+
+void ShowBusyWait(const TBusyWait& wait) {
+    TBusyWindow& busy = Busy();
+    if (wait.GaveUp) {
+        HideBusyWait();
+        WriteStateNow();
+        return;
+    }
+    if (!busy.Window) {
+        Fl_Group::current(nullptr);
+        busy.Window = new Fl_Window(460, 76, "Datenbank gesperrt");
+        busy.Window->box(FL_BORDER_BOX);
+        busy.Label = new Fl_Box(12, 10, 436, 20);
+        busy.Label->labelsize(13);
+        busy.Label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+        busy.Window->end();
+        // Not the window manager's: shown and drawn at once, above all.
+        busy.Window->set_override();
+        busy.Shown.Window = busy.Window;
+    }
+    busy.Shown.Text = "Die Datenbank \"" + wait.Database + "\" ist von einem anderen Benutzer gesperrt.\n" +
+                      "Das Programm wartet (" + std::to_string(wait.WaitedMs / 1000) + "," +
+                      std::to_string(wait.WaitedMs / 100 % 10) + " s von höchstens " +
+                      std::to_string((wait.TimeoutMs + 999) / 1000) + " s).";
+    const std::string label = MessageText(busy.Shown.Text);
+    busy.Label->copy_label(label.c_str());
+    if (!busy.Window->shown()) {
+        int w = busy.Label->w(), h = 0;
+        fl_font(busy.Label->labelfont(), busy.Label->labelsize());
+        fl_measure(label.c_str(), w, h);
+        busy.Label->size(busy.Label->w(), std::max(h, 20));
+        busy.Window->size(busy.Window->w(), busy.Label->h() + 20);
+        int x = 0, y = 0;
+        CentreOver(nullptr, busy.Window->w(), busy.Window->h(), x, y);
+        busy.Window->position(x, y);
+        busy.Window->show();
+        Fl::add_check(HideBusyWait);   // the next turn of the event loop
+        // FLTK draws a new window at its first expose event, which only the
+        // event loop would handle: that one event is handled here (no
+        // window manager stands in between, so it comes at once).
+        XSync(fl_display, False);
+        XEvent event;
+        while (XCheckWindowEvent(fl_display, fl_xid(busy.Window), ExposureMask, &event)) fl_handle(event);
+    }
+    busy.Window->redraw();
+    Fl::flush();
+    WriteStateNow();
+}
+
+const TShownBusy* ShownBusyWait() {
+    const TBusyWindow& busy = Busy();
+    return busy.Window && busy.Window->shown() ? &busy.Shown : nullptr;
+}
 
 const std::vector<TShownBox*>& ShownBoxes() { return Boxes(); }
 const TShownChooser* ShownChooser() { return Chooser(); }
@@ -80,7 +226,11 @@ TModalResult ShowMessageBox(const std::string& text, const std::string& title, T
     if (order.empty()) order.push_back(mbOK);
 
     const std::string message = MessageText(text);
-    const int margin = 12, iconSize = 40, buttonW = 80, buttonH = 26, gap = 8;
+    const int margin = 12, iconSize = 40, buttonH = 26, gap = 8;
+    int buttonW = 80;   // or wider, for the widest caption
+    fl_font(FL_HELVETICA, 13);
+    for (TMsgDlgBtn b : order)
+        buttonW = std::max(buttonW, static_cast<int>(fl_width(MsgDlgButtonCaption(b).c_str())) + 20);
     const bool hasIcon = type != mtCustom;
     fl_font(FL_HELVETICA, 13);
     int textW = 0, textH = 0;
@@ -191,12 +341,21 @@ std::optional<std::string> RunFileDialog(TOpenDialog& dialog, bool save) {
         chooser.preview(0);
         if (!filter.empty()) chooser.filter_value(std::max(0, dialog.FilterIndex() - 1));
         if (!name.empty()) chooser.value((std::filesystem::path(directory) / name).string().c_str());
-        TShownChooser shown{title, [&chooser] {
+        // Its layout was made for English texts; it opens where the mouse
+        // is: room for the German texts, and centred over the owner form.
+        Fl_Window& window = *chooser.newButton->window();
+        FitTexts(window);
+        TShownChooser shown{title,
+                            [&chooser] {
                                 const char* v = chooser.value();
                                 return std::string(v ? v : "");
-                            }};
+                            },
+                            &window};
         Chooser() = &shown;
         chooser.show();
+        int x = 0, y = 0;
+        CentreOver(dialog.Owner(), window.w(), window.h(), x, y);
+        window.position(x, y);
         while (chooser.shown()) Fl::wait();
         Chooser() = nullptr;
         const char* chosen = chooser.count() > 0 ? chooser.value() : nullptr;

@@ -69,7 +69,7 @@ void Controls(std::ostream& out, const std::string& form, const TWinControl& par
         out << "control " << id << " class=" << c.ClassName();
         Place(out, w);
         out << " shown=" << Shown(w) << " enabled=" << (w.active_r() ? 1 : 0) << " text=" << StateText(c.Caption())
-            << " tooltip=" << StateText(w.tooltip() ? w.tooltip() : "");
+            << " drawn=" << StateText(view->DrawnText()) << " tooltip=" << StateText(w.tooltip() ? w.tooltip() : "");
         if (w.image()) out << " image=" << w.image()->w() << "x" << w.image()->h();
         if (w.deimage()) out << " deimage=" << w.deimage()->w() << "x" << w.deimage()->h();
         if (const auto* panel = dynamic_cast<const TCustomPanel*>(&c))
@@ -91,7 +91,7 @@ void Menu(std::ostream& out, const TFormView& view) {
         if (!m || !m->text) break;
         const int w = m->measure(nullptr, bar) + 16;
         out << "menu form=" << view.Form().Name() << " name=" << item->Name() << " text=" << StateText(item->Caption())
-            << " x=" << (win ? win->x() : 0) + x << " y=" << (win ? win->y() : 0) + bar->y() << " w=" << w
+            << " drawn=" << StateText(ShownLabel(m->text)) << " x=" << (win ? win->x() : 0) + x << " y=" << (win ? win->y() : 0) + bar->y() << " w=" << w
             << " h=" << bar->h() << "\n";
         x += w;
         m = m->next();
@@ -103,7 +103,8 @@ std::string State() {
     for (const TFormView* view : TFormView::All()) {
         Fl_Window& w = *view->Window();
         const TForm& form = view->Form();
-        out << "form name=" << form.Name() << " class=" << form.ClassName() << " title=" << StateText(w.label() ? w.label() : "");
+        out << "form name=" << form.Name() << " class=" << form.ClassName() << " title=" << StateText(w.label() ? w.label() : "")
+            << " caption=" << StateText(form.Caption());
         Place(out, w);
         out << " shown=" << (w.shown() ? 1 : 0) << " modal=" << (w.modal() ? 1 : 0) << " clienttop=" << view->ClientTop()
             << "\n";
@@ -126,7 +127,15 @@ std::string State() {
     }
     if (const TShownChooser* chooser = ShownChooser())
         out << "chooser title=" << StateText(chooser->Title) << " value=" << StateText(chooser->Value()) << "\n";
-    auto ours = [](const Fl_Window* w) {
+    const TShownBusy* busy = ShownBusyWait();
+    if (busy) {
+        out << "busy title=" << StateText(busy->Window->label() ? busy->Window->label() : "")
+            << " text=" << StateText(busy->Text);
+        Place(out, *busy->Window);
+        out << "\n";
+    }
+    auto ours = [busy](const Fl_Window* w) {
+        if (busy && busy->Window == w) return true;
         for (const TFormView* view : TFormView::All())
             if (view->Window() == w) return true;
         for (const TShownBox* box : ShownBoxes())
@@ -174,6 +183,10 @@ void Write(void*) {
 void StartStateFile(const std::string& path) {
     gPath = path;
     Fl::add_check(Write);
+}
+
+void WriteStateNow() {
+    if (!gPath.empty()) Write(nullptr);
 }
 
 }  // namespace lanx::gui

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <ostream>
+#include <sstream>
 
 #include "Buttons.h"
 #include "DBGrids.h"
@@ -20,6 +22,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Table_Row.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 namespace lanx::gui {
 
@@ -153,18 +156,36 @@ public:
             if (index != list.ItemIndex()) Guard([&list, index] { list.SelectItem(index); });
         });
     }
-    // The screen place of line `line` (from 1); false when it is not shown.
-    bool LinePlace(int line, int& X, int& Y, int& W, int& H) {
-        if (line < 1 || line > size()) return false;
+    // The height of line `line` (from 1).
+    int LineHeight(int line) const { return item_height(find_line(line)); }
+    // The screen place of a line `top` pixels below the top of the whole
+    // list, `height` high, at the scroll position asked for (the browser
+    // takes it up when it draws); false when it is not in full view.
+    bool LinePlace(int top, int height, int& X, int& Y, int& W, int& H) const {
         int bx, by, bw, bh;
         bbox(bx, by, bw, bh);
-        int top = by - position();
-        for (int i = 1; i < line; ++i) top += item_height(find_line(i));
+        LinesArea(by, bh);
         X = bx;
-        Y = top;
+        Y = by + top - position();
         W = bw;
-        H = item_height(find_line(line));
+        H = height;
         return Y >= by && Y + H <= by + bh;
+    }
+    // Scrolls as little as needed for the selected line to be in full view.
+    void ShowSelected() {
+        const int line = value();
+        if (line < 1) return;
+        int by, bh;
+        LinesArea(by, bh);
+        int top = 0;
+        for (int i = 1; i < line; ++i) top += LineHeight(i);
+        const int height = LineHeight(line);
+        if (top < position()) position(top);
+        else if (top + height > position() + bh) position(std::max(0, top + height - bh));
+    }
+    void resize(int X, int Y, int W, int H) override {
+        Fl_Hold_Browser::resize(X, Y, W, H);
+        ShowSelected();
     }
     int handle(int event) override {
         const bool dbl = event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() != 0;
@@ -174,6 +195,16 @@ public:
             Guard([&control] { control.DblClick(); });
         }
         return r;
+    }
+
+private:
+    // The top and height of the area the lines show in: the box less its
+    // frame. (The list has no horizontal scroll bar; until it first draws,
+    // FLTK's bbox still takes one off.)
+    void LinesArea(int& Y, int& H) const {
+        const Fl_Boxtype b = box() ? box() : FL_DOWN_BOX;
+        Y = y() + Fl::box_dy(b);
+        H = std::max(0, h() - Fl::box_dh(b));
     }
 };
 
@@ -262,6 +293,19 @@ public:
     }
     TCustomDBGrid* Grid() const { return View ? static_cast<TCustomDBGrid*>(&View->Control()) : nullptr; }
 
+    // What a cell showed when it was last drawn (a title: record -1), for
+    // the state file; nullptr when it has not been drawn.
+    struct TDrawnCell {
+        std::string Text;
+        bool Current = false;   // highlighted as the current record
+    };
+    const TDrawnCell* Drawn(int record, int column) const {
+        auto it = FDrawn.find({record, column});
+        return it == FDrawn.end() ? nullptr : &it->second;
+    }
+    // The rows and columns are laid out anew.
+    void ForgetDrawn() { FDrawn.clear(); }
+
     // The rows the visible area holds whole.
     int PageRows() {
         const int rh = std::max(1, row_height(0));
@@ -278,7 +322,12 @@ public:
         return X >= x() && X + W <= x() + w();
     }
 
-    // Shows the current record.
+    void resize(int X, int Y, int W, int H) override {
+        Fl_Table_Row::resize(X, Y, W, H);
+        ShowCurrent();
+    }
+
+    // Scrolls as little as needed for the current record to be in view.
     void ShowCurrent() {
         TCustomDBGrid* grid = Grid();
         if (!grid) return;
@@ -373,9 +422,11 @@ private:
                 fl_push_clip(X, Y, W, H);
                 fl_draw_box(FL_THIN_UP_BOX, X, Y, W, H, Rgb(clBtnFace));
                 if (C < grid.ColumnCount()) {
+                    const std::string& title = grid.ColumnTitle(C);
                     fl_font(FontFace(*grid.TitleFont()), FontSize(*grid.TitleFont()));
                     fl_color(Rgb(grid.TitleFont()->Color()));
-                    fl_draw(grid.ColumnTitle(C).c_str(), X + 3, Y, W - 6, H, FL_ALIGN_LEFT, nullptr, 0);
+                    fl_draw(title.c_str(), X + 3, Y, W - 6, H, FL_ALIGN_LEFT, nullptr, 0);
+                    FDrawn[{-1, C}] = {title, false};
                 }
                 fl_pop_clip();
                 return;
@@ -395,11 +446,13 @@ private:
                 if (R >= grid.RecordCount() || C >= grid.ColumnCount()) return;
                 fl_push_clip(X, Y, W, H);
                 const bool current = R == grid.SelectedRecord();
+                const std::string text = grid.CellText(C, R);
                 fl_color(current ? FL_SELECTION_COLOR : Rgb(grid.Color()));
                 fl_rectf(X, Y, W, H);
                 fl_font(FontFace(*grid.Font()), FontSize(*grid.Font()));
                 fl_color(current ? FL_WHITE : Rgb(grid.Font()->Color()));
-                fl_draw(grid.CellText(C, R).c_str(), X + 3, Y, W - 6, H, FL_ALIGN_LEFT, nullptr, 0);
+                fl_draw(text.c_str(), X + 3, Y, W - 6, H, FL_ALIGN_LEFT, nullptr, 0);
+                FDrawn[{R, C}] = {text, current};
                 fl_color(Rgb(clSilver));
                 if (grid.Options().Contains(dgColLines)) fl_yxline(X + W - 1, Y, Y + H - 1);
                 if (grid.Options().Contains(dgRowLines)) fl_xyline(X, Y + H - 1, X + W - 1);
@@ -409,6 +462,8 @@ private:
             default: return;
         }
     }
+
+    std::map<std::pair<int, int>, TDrawnCell> FDrawn;
 };
 
 // ---------------------------------------------------------------------------
@@ -493,6 +548,7 @@ protected:
     void SyncText() override {
         if (Control().Text() != Input().value()) Input().value(Control().Text().c_str());
     }
+    std::string DrawnText() const override { return Input().value(); }
     void SyncFont() override {
         TControlView::SyncFont();
         Input().textfont(Widget()->labelfont());
@@ -520,15 +576,23 @@ protected:
         Browser().textfont(Widget()->labelfont());
         Browser().textsize(Widget()->labelsize());
         Browser().textcolor(Widget()->labelcolor());
+        static_cast<TListWidget&>(Browser()).ShowSelected();   // the lines' heights changed
     }
     void DescribeParts(std::ostream& out, const std::string& id) override {
         const TStrings& items = *List().Items();
-        out << "list " << id << " count=" << items.Count() << " selected=" << List().ItemIndex() << "\n";
         auto& widget = static_cast<TListWidget&>(Browser());
+        out << "list " << id << " count=" << items.Count() << " selected=" << List().ItemIndex()
+            << " drawncount=" << widget.size() << " drawnselected=" << widget.value() - 1 << "\n";
+        int top = 0;
         for (int i = 0; i < items.Count(); ++i) {
             out << "entry " << id << " index=" << i << " text=" << StateText(items.Strings(i));
-            int X, Y, W, H;
-            if (widget.LinePlace(i + 1, X, Y, W, H)) out << StatePlace(*Widget(), X, Y, W, H);
+            if (i < widget.size()) {
+                out << " drawn=" << StateText(widget.text(i + 1) ? widget.text(i + 1) : "");
+                const int height = widget.LineHeight(i + 1);
+                int X, Y, W, H;
+                if (widget.LinePlace(top, height, X, Y, W, H)) out << StatePlace(*Widget(), X, Y, W, H);
+                top += height;
+            }
             out << "\n";
         }
     }
@@ -542,9 +606,14 @@ protected:
             const int32_t index = List().ItemIndex();
             if (index < 0) {
                 Browser().deselect();
-            } else if (Browser().value() != index + 1) {
-                Browser().select(index + 1);
-                if (!Browser().displayed(index + 1)) Browser().bottomline(index + 1);
+            } else {
+                // FLTK's select scrolls by where it last drew the lines
+                // (nowhere, before the window is shown): scroll from where
+                // the list stood, no further than needed.
+                const int position = Browser().position();
+                if (Browser().value() != index + 1) Browser().select(index + 1);
+                Browser().position(position);
+                static_cast<TListWidget&>(Browser()).ShowSelected();
             }
         }
     }
@@ -578,20 +647,34 @@ protected:
     void SyncFont() override { SyncLayout(); }
     void DescribeParts(std::ostream& out, const std::string& id) override {
         const TCustomDBGrid& grid = Grid();
-        out << "grid " << id << " columns=" << grid.ColumnCount() << " records=" << grid.RecordCount()
-            << " current=" << grid.SelectedRecord() << " top=" << Table().row_position() << "\n";
-        int X, Y, W, H;
+        TGridTable& table = Table();
+        // The parts in view, with what they showed when last drawn.
+        std::ostringstream parts;
+        int drawnCurrent = -1;
+        auto part = [&](int record, int column) {
+            int X, Y, W, H;
+            if (!table.CellPlace(record, column, X, Y, W, H)) return;
+            if (const TGridTable::TDrawnCell* drawn = table.Drawn(record, column)) {
+                parts << " drawn=" << StateText(drawn->Text);
+                if (drawn->Current) drawnCurrent = record;
+            }
+            parts << StatePlace(*Widget(), X, Y, W, H);
+        };
         for (int c = 0; c < grid.ColumnCount(); ++c) {
-            out << "title " << id << " column=" << c << " text=" << StateText(grid.ColumnTitle(c));
-            if (Table().CellPlace(-1, c, X, Y, W, H)) out << StatePlace(*Widget(), X, Y, W, H);
-            out << "\n";
+            parts << "title " << id << " column=" << c << " text=" << StateText(grid.ColumnTitle(c));
+            part(-1, c);
+            parts << "\n";
         }
         for (int r = 0; r < grid.RecordCount(); ++r)
             for (int c = 0; c < grid.ColumnCount(); ++c) {
-                out << "cell " << id << " record=" << r << " column=" << c << " text=" << StateText(grid.CellText(c, r));
-                if (Table().CellPlace(r, c, X, Y, W, H)) out << StatePlace(*Widget(), X, Y, W, H);
-                out << "\n";
+                parts << "cell " << id << " record=" << r << " column=" << c << " text=" << StateText(grid.CellText(c, r));
+                part(r, c);
+                parts << "\n";
             }
+        out << "grid " << id << " columns=" << grid.ColumnCount() << " records=" << grid.RecordCount()
+            << " current=" << grid.SelectedRecord() << " top=" << table.row_position()
+            << " drawncurrent=" << drawnCurrent << "\n"
+            << parts.str();
     }
     void SyncOther(std::string_view property) override {
         if (property.empty() || property == "Columns" || property == "Geometry" || property == "Options" ||
@@ -607,6 +690,7 @@ private:
     void SyncLayout() {
         const TCustomDBGrid& grid = Grid();
         TGridTable& table = Table();
+        table.ForgetDrawn();
         const int rowHeight = FontSize(*grid.Font()) + 6;
         table.rows(grid.RecordCount());
         table.cols(grid.ColumnCount());
@@ -675,6 +759,9 @@ TControlView* TControlView::Create(TControl& control, TFormView& form) {
     else if (auto* win = dynamic_cast<TWinControl*>(&control)) view = new TGroupView(*win, form);
     else view = new TPlainView(control, form);
     control.SetPeer(view);
+    // Placed first: a list or grid scrolls its selection into view for the
+    // size it has.
+    view->Place();
     view->SyncAll();
     return view;
 }
@@ -752,6 +839,8 @@ void TControlView::SyncAll() {
 
 void TControlView::DescribeParts(std::ostream&, const std::string&) {}
 
+std::string TControlView::DrawnText() const { return ShownLabel(FWidget->label() ? FWidget->label() : ""); }
+
 void TControlView::SyncText() { FWidget->copy_label(LabelText(FControl.Caption()).c_str()); }
 
 void TControlView::SyncFont() {
@@ -823,6 +912,10 @@ public:
 
 namespace {
 
+// A window's width or height for a size of the model: X11 takes 1 to 32767
+// (room is left for the menu bar).
+int WindowSize(int32_t size) { return std::clamp<int32_t>(size, 1, 32000); }
+
 std::vector<TFormView*>& FormViews() {
     static std::vector<TFormView*> views;
     return views;
@@ -834,7 +927,7 @@ const std::vector<TFormView*>& TFormView::All() { return FormViews(); }
 
 TFormView::TFormView(TForm& form) : FForm(form) {
     Fl_Group::current(nullptr);
-    FWindow = new TFormWindow(*this, std::max(1, form.Width()), std::max(1, form.Height()));
+    FWindow = new TFormWindow(*this, WindowSize(form.ClientWidth()), WindowSize(form.ClientHeight()));
     Fl_Group::current(nullptr);
     FormViews().push_back(this);
     form.SetPeer(this);
@@ -864,6 +957,7 @@ void TFormView::Show() {
     FWindow->SetModal(FForm.Modal());
     SyncBounds();
     FWindow->show();
+    SyncWindowManagerHints();
 }
 
 void TFormView::Hide() { FWindow->hide(); }
@@ -876,8 +970,11 @@ void TFormView::Changed(TComponent& sender, std::string_view property) {
     if (property == "Text") FWindow->copy_label(FForm.Caption().c_str());
     else if (property == "Bounds") SyncBounds();
     else if (property == "Color") FWindow->color(Rgb(FForm.Color()));
-    else if (property == "Menu") SetMenu(FForm.Menu());
-    else if (property == "BorderStyle") SyncBorder();
+    else if (property == "Menu") {
+        SetMenu(FForm.Menu());
+        SyncBounds();   // the same outer size holds another client area
+    } else if (property == "BorderStyle") SyncBounds();
+    else if (property == "BorderIcons") SyncWindowManagerHints();
     else if (property == "Controls" || property == "TabOrder") AddViews(FForm);
     else if (property == "Enabled") FForm.Enabled() ? FWindow->activate() : FWindow->deactivate();
     FWindow->redraw();
@@ -901,7 +998,6 @@ void TFormView::AddViews(TWinControl& parent) {
         if (!child->Peer()) {
             TControlView* view = TControlView::Create(*child, *this);
             group->add(view->Widget());
-            view->Place();
         }
         if (auto* win = dynamic_cast<TWinControl*>(child)) AddViews(*win);
     }
@@ -924,8 +1020,8 @@ void TFormView::PlaceChildren(TWinControl& parent) {
 
 void TFormView::SyncBounds() {
     FSyncing = true;
-    const int w = std::max(1, FForm.Width());
-    const int h = std::max(1, FForm.Height() + ClientTop());
+    const int w = WindowSize(FForm.ClientWidth());
+    const int h = WindowSize(FForm.ClientHeight()) + ClientTop();
     int x = FForm.Left(), y = FForm.Top();
     if (FForm.Position() == poScreenCenter && !FWindow->shown()) {
         x = std::max(0, (Fl::w() - w) / 2);
@@ -939,19 +1035,38 @@ void TFormView::SyncBounds() {
 
 void TFormView::SyncBorder() {
     const TFormBorderStyle style = FForm.BorderStyle();
-    if (style == bsSizeable || style == bsSizeToolWin) {
+    // The size hints: a fixed frame has one size.
+    if (SizeableBorder(style)) {
         FWindow->size_range(40, ClientTop() + 10);
     } else {
         FWindow->size_range(FWindow->w(), FWindow->h(), FWindow->w(), FWindow->h());
     }
     if (!FWindow->shown()) FWindow->border(style != bsNone);
+    SyncWindowManagerHints();
+}
+
+void TFormView::SyncWindowManagerHints() {
+    // FLTK gives the window Motif hints of its own when it makes the window
+    // and at every size_range (a fixed size: no resizing and maximizing, all
+    // else); these replace them, and a window manager that follows the
+    // property takes them up.
+    if (!FWindow->shown()) return;
+    const TMotifHints hints = FormMotifHints(FForm.BorderStyle(), FForm.BorderIcons());
+    long prop[5] = {static_cast<long>(hints.Flags), static_cast<long>(hints.Functions),
+                    static_cast<long>(hints.Decorations), 0, 0};
+    const Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(fl_display, fl_xid(FWindow), motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(prop), 5);
 }
 
 void TFormView::WindowMoved(int x, int y, int w, int h) {
     if (FMenuBar) FMenuBar->resize(0, 0, w, MenuBarHeight);
     if (FSyncing) return;
     FSyncing = true;
-    Guard([&] { FForm.SetBounds(x, y, w, std::max(0, h - ClientTop())); });
+    // The window is the client area (and the menu bar); the model's bounds
+    // add the frame.
+    const TFormFrame frame = FForm.Frame();
+    Guard([&] { FForm.SetBounds(x, y, w + frame.Width(), std::max(0, h - ClientTop()) + frame.Height()); });
     FSyncing = false;
 }
 

@@ -14,6 +14,7 @@
 
 #include "Backend.h"
 #include "Controls.h"
+#include "DBTables.h"
 #include "Dialogs.h"
 #include "Forms.h"
 #include "Menus.h"
@@ -79,6 +80,9 @@ public:
     // (list entries, grid titles and cells, with their screen places), each
     // beginning with its kind and then `id`.
     virtual void DescribeParts(std::ostream& out, const std::string& id);
+    // For the state file: the text the widget shows as FLTK holds it (its
+    // label; an input field's value), to compare with the model's.
+    virtual std::string DrawnText() const;
 
 protected:
     TControlView(TControl& control, TFormView& form, Fl_Widget* widget);
@@ -140,6 +144,8 @@ private:
     friend class TFormWindow;
     void SyncBounds();
     void SyncBorder();
+    // The Motif hints of the form's border style and icons.
+    void SyncWindowManagerHints();
     void SetMenu(TMainMenu* menu);
     void BuildMenu();
     void PlaceChildren(TWinControl& parent);
@@ -179,7 +185,24 @@ const std::vector<TShownBox*>& ShownBoxes();
 struct TShownChooser {
     std::string Title;
     std::function<std::string()> Value;
+    Fl_Window* Window = nullptr;
 };
 const TShownChooser* ShownChooser();
+
+// While an operation waits for a database that another connection keeps
+// locked (platform/db's busy notice): a small window that says so, on top
+// of everything, drawn at once (the wait holds the program's one thread, so
+// no event is handled meanwhile); it goes when the program turns to its
+// event loop again, or when the wait gives up.
+void ShowBusyWait(const TBusyWait& wait);
+// The window while it is shown, for the state file.
+struct TShownBusy {
+    Fl_Window* Window = nullptr;
+    std::string Text;
+};
+const TShownBusy* ShownBusyWait();
+
+// Writes the state file now (when there is one), as after handled events.
+void WriteStateNow();
 
 }  // namespace lanx::gui

@@ -33,6 +33,16 @@ std::vector<std::string> Split(std::string_view text, char sep) {
 
 std::string LabelText(std::string_view caption) { return DoubleAt(caption); }
 
+std::string ShownLabel(std::string_view label) {
+    std::string out;
+    out.reserve(label.size());
+    for (size_t i = 0; i < label.size(); ++i) {
+        out += label[i];
+        if (label[i] == '@' && i + 1 < label.size() && label[i + 1] == '@') ++i;
+    }
+    return out;
+}
+
 std::string MessageText(std::string_view text) {
     std::string lines;
     lines.reserve(text.size());
@@ -151,5 +161,25 @@ int FltkShortcut(int32_t shortCut) {
 }
 
 unsigned FltkColor(TColor color) { return ColorToRGB(color) << 8; }
+
+bool SizeableBorder(TFormBorderStyle style) { return style == bsSizeable || style == bsSizeToolWin; }
+
+TMotifHints FormMotifHints(TFormBorderStyle style, TBorderIcons icons) {
+    using H = TMotifHints;
+    H h;
+    h.Functions = H::FuncMove;
+    h.Decorations = H::DecorBorder | H::DecorTitle;
+    auto offer = [&h](unsigned long function, unsigned long decoration) {
+        h.Functions |= function;
+        h.Decorations |= decoration;
+    };
+    if (SizeableBorder(style)) offer(H::FuncResize, H::DecorResizeHandle);
+    if (icons.Contains(biSystemMenu)) offer(H::FuncClose, H::DecorMenu);
+    const bool boxes = style != bsDialog && style != bsToolWindow && style != bsSizeToolWin;
+    if (boxes && icons.Contains(biMinimize)) offer(H::FuncMinimize, H::DecorMinimize);
+    if (boxes && icons.Contains(biMaximize)) offer(H::FuncMaximize, H::DecorMaximize);
+    if (style == bsNone) h.Decorations = 0;
+    return h;
+}
 
 }  // namespace lanx::gui

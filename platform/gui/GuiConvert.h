@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Controls.h"
+#include "Forms.h"
 #include "Graphics.h"
 
 namespace lanx::gui {
@@ -17,6 +18,10 @@ namespace lanx::gui {
 // literal "&", as in the framework and in FLTK alike; "@", which FLTK reads
 // as the start of a symbol, is doubled so that it shows as it is.
 std::string LabelText(std::string_view caption);
+
+// What FLTK shows of a label made by LabelText, for the state file: "@@"
+// as "@" (the accelerator marks stay as in the caption).
+std::string ShownLabel(std::string_view label);
 
 // The text of a message box: the model's messages break lines with a
 // carriage return alone (or CR LF); FLTK breaks them at a line feed. "@" is
@@ -59,5 +64,27 @@ int FltkShortcut(int32_t shortCut);
 
 // An RGB colour as FLTK's colour value (0xRRGGBB00).
 unsigned FltkColor(TColor color);
+
+// Whether the user may resize a form of the border style.
+bool SizeableBorder(TFormBorderStyle style);
+
+// The Motif window manager hints (_MOTIF_WM_HINTS) of a form: what the
+// window manager offers (functions) and draws (decorations) for its
+// BorderStyle and BorderIcons. Moving always; resizing (and the resize
+// handles) for sizeable frames only; closing and the window menu with
+// biSystemMenu; minimizing and maximizing with biMinimize and biMaximize,
+// never for dialog frames and tool windows; a frame and a title bar but for
+// bsNone, which has no decorations at all.
+struct TMotifHints {
+    enum : unsigned long { FunctionsGiven = 1, DecorationsGiven = 2 };
+    enum : unsigned long { FuncResize = 2, FuncMove = 4, FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
+    enum : unsigned long {
+        DecorBorder = 2, DecorResizeHandle = 4, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32, DecorMaximize = 64
+    };
+    unsigned long Flags = FunctionsGiven | DecorationsGiven;
+    unsigned long Functions = 0;
+    unsigned long Decorations = 0;
+};
+TMotifHints FormMotifHints(TFormBorderStyle style, TBorderIcons icons);
 
 }  // namespace lanx::gui

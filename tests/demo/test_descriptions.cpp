@@ -72,10 +72,17 @@ TEST_F(Descriptions, ControlsStandAtTheirPlaces) {
             }
         }
     }
+    // The main form's stored size is its outer size: the sizeable frame,
+    // the caption bar and the menu bar take their part. The status panel's
+    // bottom edge (241) leaves a margin of 8 in the client area.
     EXPECT_EQ((std::vector<int>{form.Left(), form.Top(), form.Width(), form.Height()}),
               (std::vector<int>{180, 131, 517, 295}));
+    EXPECT_EQ((std::vector<int>{form.ClientWidth(), form.ClientHeight()}), (std::vector<int>{509, 249}));
+    // The second form stores its client area; the dialog frame and the
+    // caption bar come around it.
     EXPECT_EQ((std::vector<int>{second.Left(), second.Top(), second.ClientWidth(), second.ClientHeight()}),
               (std::vector<int>{110, 156, 217, 57}));
+    EXPECT_EQ((std::vector<int>{second.Width(), second.Height()}), (std::vector<int>{223, 82}));
 }
 
 TEST_F(Descriptions, FormsHaveTheirFrameFontAndHints) {

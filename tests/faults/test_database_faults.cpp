@@ -5,6 +5,8 @@
 // result, and no row that stood before is lost or changed.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -18,12 +20,25 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A busy timeout of 100 ms for the life of the object: a locked database
-// fails soon.
+// A busy timeout of 100 ms (or another) for the life of the object: a
+// locked database fails soon.
 struct TShortBusyTimeout {
     int Saved = BusyTimeout();
-    TShortBusyTimeout() { SetBusyTimeout(100); }
+    explicit TShortBusyTimeout(int milliseconds = 100) { SetBusyTimeout(milliseconds); }
     ~TShortBusyTimeout() { SetBusyTimeout(Saved); }
+};
+
+// The notices of waits for a lock, for the life of the object; `first`
+// runs at the first one.
+struct TBusyNotices {
+    std::vector<TBusyWait> Told;
+    explicit TBusyNotices(std::function<void()> first = {}) {
+        SetBusyNotice([this, first](const TBusyWait& wait) {
+            if (Told.empty() && first) first();
+            Told.push_back(wait);
+        });
+    }
+    ~TBusyNotices() { SetBusyNotice(nullptr); }
 };
 
 // One operation of the component, with what it writes first.
@@ -336,6 +351,60 @@ TEST_F(DatabaseFaults, LockedForReadingToo) {
     TTestLANX& c = Fresh(Db);
     EXPECT_EQ(c.GetString(1), "Welcome to the demonstration.");
     EXPECT_EQ(c.AddName("Label1"), 0);
+}
+
+// A wait for the lock that lasts says so: from BusyNoticeMs on it is told,
+// with the database and how long it waits at most; when the lock goes (here
+// as soon as the wait has been told), the opening goes on.
+TEST_F(DatabaseFaults, AWaitForALockedDatabaseIsToldAndGoesOnWhenTheLockGoes) {
+    TChild locker({"lock", Db, "delete", "exclusive"});
+    ASSERT_EQ(locker.ReadLine(), "locked");
+    TBusyNotices notices([&locker] { locker.CloseInput(); });
+    TTestLANX& c = Fresh(Db);
+    EXPECT_EQ(c.GetString(1), "Welcome to the demonstration.");
+    ASSERT_FALSE(notices.Told.empty());
+    char* real = realpath(Db.c_str(), nullptr);
+    const std::string database = real ? real : Db;
+    std::free(real);
+    for (const TBusyWait& wait : notices.Told) {
+        EXPECT_EQ(wait.Database, database);
+        EXPECT_GE(wait.WaitedMs, BusyNoticeMs);
+        EXPECT_EQ(wait.TimeoutMs, BusyTimeout());
+        EXPECT_FALSE(wait.GaveUp);
+    }
+    EXPECT_EQ(locker.Wait(), 0);
+}
+
+// A wait that gives up is told, and the busy error follows; without a
+// receiver the wait and its end are a line each on stderr.
+TEST_F(DatabaseFaults, AWaitThatGivesUpIsToldAndTheBusyErrorFollows) {
+    TChild locker({"lock", Db, "delete", "exclusive"});
+    ASSERT_EQ(locker.ReadLine(), "locked");
+    const TShortBusyTimeout wait(BusyNoticeMs + 400);
+    const std::string busy = "Tabelle 'LANXL.DB': Öffnen nicht möglich, die Datenbank ist von einem anderen Benutzer "
+                             "gesperrt";
+    {
+        TBusyNotices notices;
+        try {
+            Fresh(Db).GetString(1);
+            ADD_FAILURE() << "no error";
+        } catch (const EDBEngineError& e) {
+            EXPECT_EQ(e.Message(), busy);
+        }
+        ASSERT_GE(notices.Told.size(), 2u);
+        for (size_t i = 0; i + 1 < notices.Told.size(); ++i) EXPECT_FALSE(notices.Told[i].GaveUp);
+        EXPECT_TRUE(notices.Told.back().GaveUp);
+        EXPECT_GE(notices.Told.back().WaitedMs, BusyTimeout());
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(Fresh(Db).GetString(1), EDBEngineError);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("ist von einem anderen Benutzer gesperrt, es wird bis zu 700 ms gewartet\n"),
+              std::string::npos) << said;
+    EXPECT_NE(said.find("das Warten wird aufgegeben\n"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    locker.CloseInput();
+    EXPECT_EQ(locker.Wait(), 0);
 }
 
 // ---------------------------------------------------------------------------

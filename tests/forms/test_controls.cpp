@@ -2,6 +2,7 @@
 // file dialogs and the change notifications that backends rely on.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,85 @@ public:
     }
     void Destroying(TComponent& sender) override { Events.push_back(sender.Name() + " destroyed"); }
 };
+
+// ---------------------------------------------------------------------------
+// Form sizes: the outer bounds hold the classic frame, caption and menu bar
+
+struct TFrameCase {
+    TFormBorderStyle Style;
+    bool Menu;
+    int32_t FrameWidth, FrameHeight;   // outer size less client size
+};
+
+TEST_F(Controls, AFormsClientAreaIsItsOuterSizeLessFrameCaptionAndMenuBar) {
+    const TFrameCase cases[] = {
+        {bsSizeable, false, 8, 27},   {bsSizeable, true, 8, 46},    {bsDialog, false, 6, 25},
+        {bsDialog, true, 6, 44},      {bsSingle, false, 2, 21},     {bsNone, false, 0, 0},
+        {bsNone, true, 0, 19},        {bsToolWindow, false, 2, 21}, {bsSizeToolWin, false, 8, 27},
+    };
+    for (const TFrameCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.Style << (c.Menu ? " with menu" : ""));
+        TForm form(nullptr);
+        TMainMenu menu(&form);
+        form.SetBorderStyle(c.Style);
+        if (c.Menu) form.SetMenu(&menu);
+        form.SetBounds(10, 20, 300, 200);
+        EXPECT_EQ(form.ClientWidth(), 300 - c.FrameWidth);
+        EXPECT_EQ(form.ClientHeight(), 200 - c.FrameHeight);
+        form.SetClientWidth(217);   // the outer size follows, the place stays
+        form.SetClientHeight(57);
+        EXPECT_EQ((std::vector<int32_t>{form.Left(), form.Top(), form.Width(), form.Height()}),
+                  (std::vector<int32_t>{10, 20, 217 + c.FrameWidth, 57 + c.FrameHeight}));
+        form.SetBounds(10, 20, c.FrameWidth - 1, c.FrameHeight - 1);   // smaller than the frame
+        EXPECT_EQ(form.ClientWidth(), 0);
+        EXPECT_EQ(form.ClientHeight(), 0);
+    }
+    // Sizes at the ends of the range stay within it.
+    TForm form(nullptr);
+    form.SetClientWidth(INT32_MAX);
+    form.SetClientHeight(INT32_MAX);
+    EXPECT_EQ((std::vector<int32_t>{form.Width(), form.Height()}), (std::vector<int32_t>{INT32_MAX, INT32_MAX}));
+    form.SetBounds(0, 0, INT32_MIN, INT32_MIN);
+    EXPECT_EQ((std::vector<int32_t>{form.ClientWidth(), form.ClientHeight()}), (std::vector<int32_t>{0, 0}));
+}
+
+TEST_F(Controls, ANewMenuOrBorderStyleKeepsTheOuterSize) {
+    TForm form(nullptr);
+    TMainMenu menu(&form);
+    form.SetBounds(0, 0, 517, 295);
+    EXPECT_EQ(form.ClientHeight(), 268);
+    form.SetMenu(&menu);
+    EXPECT_EQ((std::vector<int32_t>{form.Width(), form.Height(), form.ClientWidth(), form.ClientHeight()}),
+              (std::vector<int32_t>{517, 295, 509, 249}));
+    form.SetBorderStyle(bsDialog);
+    EXPECT_EQ((std::vector<int32_t>{form.Width(), form.Height(), form.ClientWidth(), form.ClientHeight()}),
+              (std::vector<int32_t>{517, 295, 511, 251}));
+    form.SetMenu(nullptr);
+    EXPECT_EQ(form.ClientHeight(), 270);
+}
+
+TEST_F(Controls, AClientSizeReadFromADescriptionStaysWhatWasStored) {
+    // The client size comes before the border style and the menu, which is
+    // a reference and so is set only when every component exists.
+    TForm client(nullptr, R"(
+TForm F {
+    ClientWidth: 217  ClientHeight: 57
+    BorderStyle: bsDialog
+    Menu: M
+    TMainMenu M { TMenuItem I { Caption: "Datei" } }
+})");
+    EXPECT_EQ((std::vector<int32_t>{client.ClientWidth(), client.ClientHeight(), client.Width(), client.Height()}),
+              (std::vector<int32_t>{217, 57, 223, 101}));
+    // An outer size is the outer size: the menu takes its part of it.
+    TForm outer(nullptr, R"(
+TForm F {
+    Width: 517  Height: 295
+    Menu: M
+    TMainMenu M { TMenuItem I { Caption: "Datei" } }
+})");
+    EXPECT_EQ((std::vector<int32_t>{outer.ClientWidth(), outer.ClientHeight(), outer.Width(), outer.Height()}),
+              (std::vector<int32_t>{509, 249, 517, 295}));
+}
 
 TEST_F(Controls, EveryVisibleChangeReachesThePeer) {
     TRecordingPeer peer;   // outlives the form, which tells it when its controls go

@@ -24,7 +24,11 @@ TEST(GuiConvert, LabelsKeepAcceleratorsAndShowAtSignsAsTheyAre) {
         {"@->", "@@->"},
         {"", ""},
     };
-    for (const auto& [caption, label] : cases) EXPECT_EQ(LabelText(caption), label) << caption;
+    for (const auto& [caption, label] : cases) {
+        EXPECT_EQ(LabelText(caption), label) << caption;
+        EXPECT_EQ(ShownLabel(label), caption) << label;   // what the state file reports as drawn
+    }
+    EXPECT_EQ(ShownLabel("@@@@x@"), "@@x@");
 }
 
 TEST(GuiConvert, MessageTextsBreakAtCarriageReturns) {
@@ -122,4 +126,39 @@ TEST(GuiConvert, ShortcutsTakeTheKeyAndTheModifiers) {
     EXPECT_EQ(FltkShortcut(0x8000 | 0x7B), FL_ALT | (FL_F + 12));
     EXPECT_EQ(FltkShortcut(0), 0);
     EXPECT_EQ(FltkShortcut(0x4000 | 0xBA), 0);   // no such key in FLTK's terms here
+}
+
+TEST(GuiConvert, MotifHintsOfferWhatTheBorderStyleAndIconsAllow) {
+    using H = TMotifHints;
+    constexpr unsigned long frame = H::DecorBorder | H::DecorTitle;
+    struct TCase {
+        TFormBorderStyle Style;
+        TBorderIcons Icons;
+        unsigned long Functions, Decorations;
+    };
+    const TBorderIcons all{biSystemMenu, biMinimize, biMaximize};
+    const TCase cases[] = {
+        // The class library's default: a sizeable frame with all three icons.
+        {bsSizeable, all, H::FuncMove | H::FuncResize | H::FuncClose | H::FuncMinimize | H::FuncMaximize,
+         frame | H::DecorResizeHandle | H::DecorMenu | H::DecorMinimize | H::DecorMaximize},
+        // The second form: a dialog frame never minimizes, maximizes or resizes.
+        {bsDialog, {biSystemMenu}, H::FuncMove | H::FuncClose, frame | H::DecorMenu},
+        {bsDialog, all, H::FuncMove | H::FuncClose, frame | H::DecorMenu},
+        {bsSingle, {biSystemMenu, biMinimize}, H::FuncMove | H::FuncClose | H::FuncMinimize,
+         frame | H::DecorMenu | H::DecorMinimize},
+        {bsSingle, {}, H::FuncMove, frame},
+        {bsSizeable, {biMaximize}, H::FuncMove | H::FuncResize | H::FuncMaximize,
+         frame | H::DecorResizeHandle | H::DecorMaximize},
+        {bsToolWindow, all, H::FuncMove | H::FuncClose, frame | H::DecorMenu},
+        {bsSizeToolWin, all, H::FuncMove | H::FuncResize | H::FuncClose, frame | H::DecorResizeHandle | H::DecorMenu},
+        {bsNone, all, H::FuncMove | H::FuncClose | H::FuncMinimize | H::FuncMaximize, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.Style);
+        const TMotifHints h = FormMotifHints(c.Style, c.Icons);
+        EXPECT_EQ(h.Flags, H::FunctionsGiven | H::DecorationsGiven);
+        EXPECT_EQ(h.Functions, c.Functions);
+        EXPECT_EQ(h.Decorations, c.Decorations);
+        EXPECT_EQ(SizeableBorder(c.Style), (c.Functions & H::FuncResize) != 0);
+    }
 }

@@ -2,11 +2,17 @@
 #       -DWORK_ROOT=... -DGENERATOR=... -DC_COMPILER=... -DCXX_COMPILER=...
 #       -P RunConsumer.cmake
 #
-# install:      builds and installs the tree into a fresh prefix, removes the
-#               build tree, then builds the consumer against the prefix with
-#               find_package(lanx CONFIG) and runs its programs.
+# install:      builds and installs the tree (with the window backend) into
+#               a fresh prefix, removes the build tree, then builds the
+#               consumer against the prefix with find_package(lanx CONFIG
+#               COMPONENTS gui) and runs its programs.
 # subdirectory: builds the consumer with the tree added by add_subdirectory
 #               and runs its programs.
+#
+# The programs: by_code and by_form (headless: they do not link the FLTK
+# backend, and their binaries need no FLTK), and by_window, which shows a
+# form with a label in a window under Xvfb (window-check.sh checks its title
+# and what it shows, and closes it).
 #
 # Everything happens in a fresh directory below WORK_ROOT, removed when the
 # run succeeds and kept (for a look at it) when it fails.
@@ -43,18 +49,20 @@ set(consumer_build "${work}/consumer-build")
 if(MODE STREQUAL "install")
   set(prefix "${work}/prefix")
   run("configure lanx" ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${work}/lanx-build" ${common}
-      -DLANX_BUILD_TESTS=OFF -DLANX_BUILD_BENCH=OFF -DLANX_BUILD_GUI=OFF -DCMAKE_INSTALL_PREFIX=${prefix})
+      -DLANX_BUILD_TESTS=OFF -DLANX_BUILD_BENCH=OFF -DLANX_BUILD_GUI=ON -DLANX_BUILD_DEMO=OFF
+      -DCMAKE_INSTALL_PREFIX=${prefix})
   run("build lanx" ${CMAKE_COMMAND} --build "${work}/lanx-build" --parallel)
   run("install lanx" ${CMAKE_COMMAND} --install "${work}/lanx-build")
   # Nothing of the build tree may be needed from here on.
   file(REMOVE_RECURSE "${work}/lanx-build")
 
-  foreach(file include/lanx/Clanx.h include/lanx/Forms.h include/lanx/Schema.h lib/cmake/lanx/lanxConfig.cmake)
+  foreach(file include/lanx/Clanx.h include/lanx/Forms.h include/lanx/Schema.h include/lanx/FltkBackend.h
+               lib/cmake/lanx/lanxConfig.cmake lib/cmake/lanx/LanxFindFLTK.cmake)
     if(NOT EXISTS "${prefix}/${file}")
       message(FATAL_ERROR "not installed: ${file}")
     endif()
   endforeach()
-  foreach(file ClanxInternal.h ClanxTargets.h LocaleSettings.h)
+  foreach(file ClanxInternal.h ClanxTargets.h LocaleSettings.h FltkViews.h GuiConvert.h)
     if(EXISTS "${prefix}/include/lanx/${file}")
       message(FATAL_ERROR "an internal header was installed: ${file}")
     endif()
@@ -74,6 +82,19 @@ run("build consumer" ${CMAKE_COMMAND} --build "${consumer_build}" --parallel)
 foreach(program by_code by_form)
   file(MAKE_DIRECTORY "${work}/run-${program}")
   run("run ${program}" "${consumer_build}/${program}" "${work}/run-${program}")
+  # Headless: nothing of FLTK or X11 is linked in.
+  execute_process(COMMAND readelf -d "${consumer_build}/${program}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "readelf -d ${program} failed (${rc})")
+  endif()
+  if(dynamic MATCHES "libfltk|libX11")
+    message(FATAL_ERROR "${program} does not use the window backend but links FLTK or X11:\n${dynamic}")
+  endif()
 endforeach()
+
+file(MAKE_DIRECTORY "${work}/run-by_window")
+run("run by_window" bash "${CONSUMER_DIR}/window-check.sh" "${consumer_build}/by_window" "Grüße aus dem Paket"
+    "${work}/run-by_window")
+message(STATUS "${last_output}")
 
 file(REMOVE_RECURSE "${work}")
