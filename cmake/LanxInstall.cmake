@@ -3,9 +3,9 @@
 # Installed: the component library lanx, the platform libraries it links,
 # the schema library lanx_schema (the translation tables' script, to create
 # a deployment's tables), the window backend platform_gui (when it is built,
-# LANX_BUILD_GUI) and the database builder lanx-mkdb; the public headers
-# flat under include/lanx/; the package files under lib/cmake/lanx/. An
-# application then writes
+# LANX_BUILD_GUI), the database builder lanx-mkdb and the design-state tool
+# lanx-design (tools/README.md); the public headers flat under include/lanx/;
+# the package files under lib/cmake/lanx/. An application then writes
 #
 #   find_package(lanx CONFIG REQUIRED)    # COMPONENTS gui: FLTK must be found
 #   target_link_libraries(app PRIVATE lanx::lanx)
@@ -44,7 +44,7 @@ target_include_directories(lanx_schema PUBLIC $<INSTALL_INTERFACE:include/lanx>)
 
 # lanx_warnings comes along only because the libraries name it privately;
 # installed it is empty.
-install(TARGETS ${lanx_libraries} lanx_warnings lanx-mkdb
+install(TARGETS ${lanx_libraries} lanx_warnings lanx-mkdb lanx-design
   EXPORT lanxTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

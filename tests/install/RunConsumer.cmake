@@ -68,6 +68,17 @@ if(MODE STREQUAL "install")
     endif()
   endforeach()
   run("installed lanx-mkdb" "${prefix}/bin/lanx-mkdb" "${work}/mkdb.db" --tables .DB)
+  # The design-state tool sets a design-time setting of the consumer's form
+  # and keeps it in QDLANX.INI under the form's database name.
+  run("installed lanx-design" ${CMAKE_COMMAND} -E env "LANX_PROFILE_DIR=${work}/design"
+      "${prefix}/bin/lanx-design" "${CONSUMER_DIR}/Main.lxf" --set LANX1.IniSection=PAKET --show LANX1)
+  if(NOT last_output MATCHES "LANX1\\.IniSection = \"PAKET\"")
+    message(FATAL_ERROR "lanx-design did not list the setting it made:\n${last_output}")
+  endif()
+  file(READ "${work}/design/QDLANX.INI" design_ini)
+  if(NOT design_ini MATCHES "\\[CONSUMER\\][^[]*IniSection=PAKET")
+    message(FATAL_ERROR "lanx-design did not keep the setting in QDLANX.INI:\n${design_ini}")
+  endif()
 
   run("configure consumer" ${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${consumer_build}" ${common}
       -DCMAKE_PREFIX_PATH=${prefix})
