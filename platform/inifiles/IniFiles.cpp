@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 #include "IniText.h"
@@ -39,19 +38,17 @@ struct FileIdentity {
 struct IniImage {
     std::string path;            // the file, resolved; empty when no file can be named
     std::string profileDir;      // for a bare name: the directory to create before writing
-    IniText text;                // the file's lines with the pending changes applied
-    std::vector<IniOp> pending;  // changes not yet in the file, in order
-    FileIdentity identity;       // of the file that text was read from or written to
+    // The file's lines with the changes not yet in the file applied, and
+    // those changes in order.
+    IniText text;
+    FileIdentity identity;  // of the file that text was read from or written to
     bool loaded = false;
     // The file's time stamp is of the clock tick in which it was read or
     // written, so a change later in that tick could leave its identity as it
-    // is: such a file is read again before each use.
+    // is: such a file is read again before each use. When it still holds
+    // the bytes that the text was made from, the text stays as it is
+    // instead of taking every pending change once more.
     bool racy = false;
-    // While racy: the bytes the image was read from or written as (the text
-    // is those bytes with the pending changes applied). Reading the same
-    // bytes again then leaves the image as it is instead of applying every
-    // pending change once more.
-    std::optional<std::string> racyBytes;
     // The file exists but could not be read: it is never replaced.
     bool unreadable = false;
     int users = 0;  // TIniFile objects on it
@@ -63,7 +60,6 @@ namespace {
 
 using detail::FileIdentity;
 using detail::IniImage;
-using detail::IniOp;
 
 // One lock for the images and their cache; both outlive every static object.
 std::mutex& ImagesLock() {
@@ -171,15 +167,24 @@ bool IsRacy(const FileIdentity& id, const timespec& before, const timespec& afte
     return !Before(limit, id.mtime);
 }
 
+// The largest file that is read: the text refers to its bytes by 32-bit offsets.
+constexpr size_t kLargestFile = UINT32_MAX;
+
+// Reads the file straight into `out`, which is made one byte larger than
+// the size expected, so that its end is seen without a second buffer.
 bool ReadAll(int fd, std::string& out, off_t sizeHint) {
-    out.clear();
-    if (sizeHint > 0) out.reserve(static_cast<size_t>(sizeHint));
-    char buffer[65536];
+    out.assign(sizeHint > 0 ? static_cast<size_t>(sizeHint) + 1 : 4096, '\0');
+    size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) { out.append(buffer, static_cast<size_t>(n)); continue; }
-        if (n == 0) return true;
-        if (errno != EINTR) return false;
+        if (used == out.size()) {
+            if (used > kLargestFile) return false;
+            out.resize(used * 2);
+        }
+        const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+        if (n > 0) { used += static_cast<size_t>(n); continue; }
+        if (n < 0 && errno == EINTR) continue;
+        out.resize(used);
+        return n == 0 && used <= kLargestFile;
     }
 }
 
@@ -218,17 +223,17 @@ void Load(IniImage& img) {
         }
         ::close(fd);
     }
-    const bool unchanged = img.loaded && img.racyBytes && !unreadable && *img.racyBytes == bytes;
+    const bool unchanged = img.loaded && !unreadable && img.text.IsBase(bytes);
     img.identity = id;
     img.racy = IsRacy(id, before, StampClock());
     img.unreadable = unreadable;
     if (!unchanged) {
-        img.text.Parse(bytes);
-        for (const IniOp& op : img.pending) img.text.Apply(op);
+        detail::IniText fresh;
+        fresh.Parse(std::move(bytes));
+        fresh.Reapply(img.text);
+        img.text = std::move(fresh);
     }
     img.loaded = true;
-    if (img.racy) img.racyBytes = std::move(bytes);
-    else img.racyBytes.reset();
 }
 
 // Reads the file again when another process may have changed it.
@@ -246,7 +251,12 @@ void Sync(IniImage& img) {
 // it is never replaced.
 void Store(IniImage& img, const std::string& fileName) {
     if (img.path.empty() || img.unreadable) RaiseWriteError(fileName);
-    std::string data = img.text.Serialize();
+    const std::vector<std::string_view> data = img.text.Bytes();
+    const auto writeAll = [&data](int fd) {
+        for (std::string_view piece : data)
+            if (!WriteAll(fd, piece)) return false;
+        return true;
+    };
     const timespec before = StampClock();
     struct stat old {};
     const bool exists = ::stat(img.path.c_str(), &old) == 0;
@@ -254,7 +264,7 @@ void Store(IniImage& img, const std::string& fileName) {
     if (exists && !S_ISREG(old.st_mode)) {
         const int fd = ::open(img.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) RaiseWriteError(fileName);
-        bool ok = WriteAll(fd, data) && ::fstat(fd, &written) == 0;
+        bool ok = writeAll(fd) && ::fstat(fd, &written) == 0;
         ok = ::close(fd) == 0 && ok;
         if (!ok) RaiseWriteError(fileName);
     } else {
@@ -279,7 +289,7 @@ void Store(IniImage& img, const std::string& fileName) {
             if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* not ours to give away: keep ours */ }
             ok = ::fchmod(fd, old.st_mode & 07777) == 0;
         }
-        ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0 && ::fstat(fd, &written) == 0;
+        ok = ok && writeAll(fd) && ::fsync(fd) == 0 && ::fstat(fd, &written) == 0;
         ok = ::close(fd) == 0 && ok;
         ok = ok && ::rename(temp.c_str(), img.path.c_str()) == 0;
         if (!ok) {
@@ -289,8 +299,7 @@ void Store(IniImage& img, const std::string& fileName) {
     }
     img.identity = IdentityOf(written);
     img.racy = IsRacy(img.identity, before, StampClock());
-    if (img.racy) img.racyBytes = std::move(data);
-    else img.racyBytes.reset();
+    img.text.Stored();
 }
 
 // Writes the pending changes, onto what the file holds now. When the write
@@ -302,12 +311,10 @@ void Flush(IniImage& img, const std::string& fileName) {
     try {
         Store(img, fileName);
     } catch (...) {
-        img.pending.clear();
-        img.racyBytes.reset();  // the text holds the refused changes: read it afresh
+        img.text.Forget();  // the text holds the refused changes: read it afresh
         Load(img);
         throw;
     }
-    img.pending.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -391,14 +398,14 @@ TIniFile::TIniFile(const std::string& fileName) : FFileName(fileName) {
 TIniFile::~TIniFile() {
     std::lock_guard lock(ImagesLock());
     IniImage& img = *FImage;
-    if (!img.pending.empty()) {
+    if (img.text.HasPending()) {
         try {
             Flush(img, FFileName);
         } catch (...) {
             // Not reported: the changes are dropped (call UpdateFile first to learn of it).
         }
     }
-    if (--img.users == 0 && img.pending.empty()) Images().erase(img.path);
+    if (--img.users == 0 && !img.text.HasPending()) Images().erase(img.path);
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) {
@@ -424,9 +431,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
     // No check of the file here: a write always changes the image, and the
     // pending changes are applied again to whatever the file holds when they
     // are written (Flush reads it again first when it has changed).
-    IniOp op{IniOp::Kind::Write, section, ident, value};
-    FImage->text.Apply(op);
-    FImage->pending.push_back(std::move(op));
+    FImage->text.Write(section, ident, value);
     Changed();
 }
 
@@ -475,27 +480,23 @@ bool TIniFile::ValueExists(const std::string& section, const std::string& ident)
 void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
     std::lock_guard lock(ImagesLock());
     Sync(*FImage);
-    IniOp op{IniOp::Kind::DeleteKey, section, ident, {}};
-    if (!FImage->text.Apply(op)) return;
-    FImage->pending.push_back(std::move(op));
+    if (!FImage->text.DeleteKey(section, ident)) return;
     Changed();
 }
 
 void TIniFile::EraseSection(const std::string& section) {
     std::lock_guard lock(ImagesLock());
     Sync(*FImage);
-    IniOp op{IniOp::Kind::EraseSection, section, {}, {}};
-    if (!FImage->text.Apply(op)) return;
-    FImage->pending.push_back(std::move(op));
+    if (!FImage->text.EraseSection(section)) return;
     Changed();
 }
 
 void TIniFile::UpdateFile() {
     std::lock_guard lock(ImagesLock());
-    if (!FImage->pending.empty()) Flush(*FImage, FFileName);
+    if (FImage->text.HasPending()) Flush(*FImage, FFileName);
 }
 
-// After a change entered the image (its operation last in the pending list):
+// After a change entered the image (the last of its pending changes):
 // the first change through an object is written at once, so that a file that
 // cannot be written fails that very call; later ones wait for the release.
 void TIniFile::Changed() {
