@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -170,21 +172,22 @@ bool IsRacy(const FileIdentity& id, const timespec& before, const timespec& afte
 // The largest file that is read: the text refers to its bytes by 32-bit offsets.
 constexpr size_t kLargestFile = UINT32_MAX;
 
-// Reads the file straight into `out`, which is made one byte larger than
-// the size expected, so that its end is seen without a second buffer.
-bool ReadAll(int fd, std::string& out, off_t sizeHint) {
-    out.assign(sizeHint > 0 ? static_cast<size_t>(sizeHint) + 1 : 4096, '\0');
-    size_t used = 0;
+// Reads the file straight into `out`, made one byte larger than the size
+// expected, so that its end is seen without a second buffer.
+bool ReadAll(int fd, detail::IniBuffer& out, off_t sizeHint) {
+    out = detail::IniBuffer(sizeHint > 0 ? static_cast<size_t>(sizeHint) + 1 : 4096);
     for (;;) {
-        if (used == out.size()) {
-            if (used > kLargestFile) return false;
-            out.resize(used * 2);
+        if (out.size == out.capacity) {
+            if (out.size > kLargestFile) return false;
+            detail::IniBuffer larger(out.capacity * 2);
+            std::memcpy(larger.data.get(), out.data.get(), out.size);
+            larger.size = out.size;
+            out = std::move(larger);
         }
-        const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
-        if (n > 0) { used += static_cast<size_t>(n); continue; }
+        const ssize_t n = ::read(fd, out.data.get() + out.size, out.capacity - out.size);
+        if (n > 0) { out.size += static_cast<size_t>(n); continue; }
         if (n < 0 && errno == EINTR) continue;
-        out.resize(used);
-        return n == 0 && used <= kLargestFile;
+        return n == 0 && out.size <= kLargestFile;
     }
 }
 
@@ -202,7 +205,7 @@ bool WriteAll(int fd, std::string_view data) {
 // file that cannot be read reads as an empty one; only a plain file is read.
 void Load(IniImage& img) {
     const timespec before = StampClock();
-    std::string bytes;
+    detail::IniBuffer bytes;
     FileIdentity id;
     bool unreadable = false;
     const int fd = img.path.empty() ? -1 : ::open(img.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -218,12 +221,12 @@ void Load(IniImage& img) {
             id = IdentityOf(st);
             if (S_ISREG(st.st_mode) && !ReadAll(fd, bytes, st.st_size)) {
                 unreadable = true;
-                bytes.clear();
+                bytes = detail::IniBuffer();
             }
         }
         ::close(fd);
     }
-    const bool unchanged = img.loaded && !unreadable && img.text.IsBase(bytes);
+    const bool unchanged = img.loaded && !unreadable && img.text.IsBase(bytes.View());
     img.identity = id;
     img.racy = IsRacy(id, before, StampClock());
     img.unreadable = unreadable;
@@ -321,27 +324,42 @@ void Flush(IniImage& img, const std::string& fileName) {
 // What the file can hold
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-// Two plain searches: find_first_of would compare each character with the set.
-bool HasLineBreak(std::string_view s) {
-    return s.find('\n') != std::string_view::npos || s.find('\r') != std::string_view::npos;
-}
-bool HasNul(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 bool HasOuterBlank(std::string_view s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
+
+// The characters that a name cannot hold, found in one pass over it (names
+// are short; a value, which may be long, is searched with memchr).
+enum : uint8_t { kLineBreak = 1, kNul = 2, kBracket = 4, kEquals = 8 };
+
+uint8_t Found(std::string_view s) {
+    static constexpr auto kClass = [] {
+        std::array<uint8_t, 256> c{};
+        c['\r'] = c['\n'] = kLineBreak;
+        c[0] = kNul;
+        c[']'] = kBracket;
+        c['='] = kEquals;
+        return c;
+    }();
+    uint8_t found = 0;
+    for (char c : s) found |= kClass[static_cast<unsigned char>(c)];
+    return found;
+}
 
 // Why the file cannot hold the section name, key or value; nullptr when it can.
 const char* SectionProblem(std::string_view s) {
-    if (HasLineBreak(s)) return "Zeilenumbruch im Abschnittsnamen";
-    if (HasNul(s)) return "NUL-Zeichen im Abschnittsnamen";
-    if (s.find(']') != std::string_view::npos) return "\"]\" im Abschnittsnamen";
+    const uint8_t found = Found(s);
+    if (found & kLineBreak) return "Zeilenumbruch im Abschnittsnamen";
+    if (found & kNul) return "NUL-Zeichen im Abschnittsnamen";
+    if (found & kBracket) return "\"]\" im Abschnittsnamen";
     if (HasOuterBlank(s)) return "Leerzeichen am Anfang oder Ende des Abschnittsnamens";
     return nullptr;
 }
 
 const char* KeyProblem(std::string_view s) {
     if (s.empty()) return "leerer Schlüssel";
-    if (HasLineBreak(s)) return "Zeilenumbruch im Schlüssel";
-    if (HasNul(s)) return "NUL-Zeichen im Schlüssel";
-    if (s.find('=') != std::string_view::npos) return "\"=\" im Schlüssel";
+    const uint8_t found = Found(s);
+    if (found & kLineBreak) return "Zeilenumbruch im Schlüssel";
+    if (found & kNul) return "NUL-Zeichen im Schlüssel";
+    if (found & kEquals) return "\"=\" im Schlüssel";
     if (HasOuterBlank(s)) return "Leerzeichen am Anfang oder Ende des Schlüssels";
     if (s.front() == '[') return "Schlüssel beginnt mit \"[\"";
     if (s.front() == ';') return "Schlüssel beginnt mit \";\"";
@@ -349,8 +367,10 @@ const char* KeyProblem(std::string_view s) {
 }
 
 const char* ValueProblem(std::string_view s) {
-    if (HasLineBreak(s)) return "Zeilenumbruch im Wert";
-    if (HasNul(s)) return "NUL-Zeichen im Wert";
+    const auto has = [s](char c) { return std::memchr(s.data(), c, s.size()) != nullptr; };
+    if (s.empty()) return nullptr;
+    if (has('\n') || has('\r')) return "Zeilenumbruch im Wert";
+    if (has('\0')) return "NUL-Zeichen im Wert";
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "IniText.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -67,12 +68,15 @@ bool NeedsQuotes(std::string_view s) {
     return IsBlank(s.front()) || IsBlank(s.back()) || (s.size() >= 2 && IsQuote(s.front()) && s.back() == s.front());
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-// A hash of a name that ignores ASCII case (FNV-1a).
+// A hash of a name that ignores ASCII case (FNV-1a of the lower-case bytes).
 uint32_t NameHash(std::string_view s) {
+    static constexpr auto kLower = [] {
+        std::array<uint8_t, 256> lower{};
+        for (int c = 0; c < 256; ++c) lower[c] = static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        return lower;
+    }();
     uint32_t h = 2166136261u;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(AsciiLower(c))) * 16777619u;
+    for (char c : s) h = (h ^ kLower[static_cast<unsigned char>(c)]) * 16777619u;
     return h;
 }
 
@@ -162,25 +166,35 @@ void IniText::KeyTable::Grow() {
 // Lines and chunks
 
 std::string_view IniText::Text(const Line& line) const {
-    return std::string_view(FChunks[line.Chunk()]).substr(line.offset, line.size);
+    return {FChunks[line.Chunk()].data.get() + line.offset, line.size};
 }
 
-IniText::Line IniText::Append(std::initializer_list<std::string_view> parts, bool cr) {
-    size_t size = cr ? 1 : 0;
-    for (std::string_view p : parts) size += p.size();
-    // A line and its line feed stay in one chunk, which never grows past
-    // what it has room for: the parts may lie in the chunks themselves.
-    if (FChunks.empty() || FChunks.back().capacity() - FChunks.back().size() < size + 1) {
-        FChunks.emplace_back().reserve(std::max(size + 1, std::clamp(FArena, kFirstChunk, kLargestChunk)));
-    }
-    std::string& chunk = FChunks.back();
+IniText::Line IniText::Append(std::string_view key, std::string_view eq, std::string_view value, bool quoted,
+                              bool cr) {
+    const size_t size = key.size() + eq.size() + value.size() + (quoted ? 2 : 0) + (cr ? 1 : 0);
+    // A line and its line feed stay in one chunk, and a chunk never grows
+    // past its room: the key may lie in the chunks.
+    if (FChunks.empty() || FChunks.back().capacity - FChunks.back().size < size + 1)
+        FChunks.emplace_back(std::max(size + 1, std::clamp(FArena, kFirstChunk, kLargestChunk)));
+    IniBuffer& chunk = FChunks.back();
     Line line;
     line.chunkAndFlags = static_cast<uint32_t>(FChunks.size() - 1);
-    line.offset = static_cast<uint32_t>(chunk.size());
+    line.offset = static_cast<uint32_t>(chunk.size);
     line.size = static_cast<uint32_t>(size);
-    for (std::string_view p : parts) chunk.append(p);
-    if (cr) chunk += '\r';
-    chunk += '\n';
+    char* p = chunk.data.get() + chunk.size;
+    const auto put = [&p](std::string_view s) {
+        if (s.empty()) return;
+        std::memcpy(p, s.data(), s.size());
+        p += s.size();
+    };
+    put(key);
+    put(eq);
+    if (quoted) *p++ = '"';
+    put(value);
+    if (quoted) *p++ = '"';
+    if (cr) *p++ = '\r';
+    *p = '\n';
+    chunk.size += size + 1;
     FArena += size + 1;
     return line;
 }
@@ -195,10 +209,10 @@ void IniText::Appending(bool atEnd) {
 // ---------------------------------------------------------------------------
 // Reading the file
 
-void IniText::Parse(std::string bytes) {
+void IniText::Parse(IniBuffer bytes) {
     *this = IniText();
     FChunks.push_back(std::move(bytes));
-    const std::string_view text = FChunks.front();
+    const std::string_view text = FChunks.front().View();
     FArena = FBaseSize = text.size();
     FLastLf = text.empty() || text.back() == '\n';
     FBlocks.emplace_back();
@@ -305,21 +319,14 @@ void IniText::ForEachSection(const std::function<void(std::string_view)>& fn) co
 // ---------------------------------------------------------------------------
 // Changes
 
-void IniText::Log(Change change, std::string_view section, uint32_t group, std::string_view key) {
-    change.sectionAsGroup = FGroups[group].name == section;
+void IniText::Log(const Change& change, std::string_view section, std::string_view key) {
     if (!change.sectionAsGroup) FSpellings.emplace_back(section);
-    if (change.kind == Change::DeleteKey) {
-        FSpellings.emplace_back(key);
-    } else if (change.kind == Change::Write) {
-        change.keyAsLine = EntryKey(Text(FBlocks[change.block].lines[change.line])) == key;
-        if (!change.keyAsLine) FSpellings.emplace_back(key);
-    }
+    if (change.kind == Change::DeleteKey || !change.keyAsLine) FSpellings.emplace_back(key);
     FPending.push_back(change);
 }
 
 void IniText::Write(std::string_view section, std::string_view key, std::string_view value) {
     const bool quoted = NeedsQuotes(value);
-    const std::string_view quote = quoted ? "\"" : "";
     const uint32_t g = FindGroup(section);
     const uint32_t hash = NameHash(key);
     if (g == kNone) {
@@ -329,14 +336,15 @@ void IniText::Write(std::string_view section, std::string_view key, std::string_
         const auto b = static_cast<uint32_t>(FBlocks.size());
         Block& block = FBlocks.emplace_back();
         block.group = group;
-        block.lines.push_back(Append({"[", section, "]"}, FCrlf));
-        block.lines.push_back(Append({key, "=", quote, value, quote}, FCrlf));
+        block.lines.push_back(Append("[", section, "]", false, FCrlf));
+        block.lines.push_back(Append(key, "=", value, quoted, FCrlf));
         block.insertAt = 2;
         FGroups[group].blocks.push_back(b);
         FGroups[group].keys.Insert(hash, KeyRef{b, 1});
-        Log(Change{Change::Write, true, true, b, 1}, section, group, key);
+        Log(Change{Change::Write, true, true, b, 1}, section, key);
         return;
     }
+    const bool sectionAsGroup = FGroups[g].name == section;
     if (const KeyRef* found = FindKey(FGroups[g], key, hash)) {
         // The key keeps its line: its spelling and the text up to the "="
         // stay, and so do a CR at its end and a missing line feed.
@@ -344,10 +352,11 @@ void IniText::Write(std::string_view section, std::string_view key, std::string_
         Line& line = FBlocks[ref.block].lines[ref.line];
         const std::string_view text = Text(line);
         const bool lf = line.Lf();
-        line = Append({text.substr(0, text.find('=') + 1), quote, value, quote}, EndsInCr(text));
+        const bool keyAsLine = EntryKey(text) == key;
+        line = Append(text.substr(0, text.find('=') + 1), "", value, quoted, EndsInCr(text));
         line.SetLf(lf);
         FInOrder = false;
-        Log(Change{Change::Write, true, true, ref.block, ref.line}, section, g, key);
+        Log(Change{Change::Write, sectionAsGroup, keyAsLine, ref.block, ref.line}, section, key);
         return;
     }
     // A new key goes after the last entry of the section's first block;
@@ -356,12 +365,12 @@ void IniText::Write(std::string_view section, std::string_view key, std::string_
     const uint32_t b = FGroups[g].blocks.front();
     const uint32_t at = FBlocks[b].insertAt;
     Appending(b + 1 == FBlocks.size() && at == FBlocks[b].lines.size());
-    const Line line = Append({key, "=", quote, value, quote}, FCrlf);
+    const Line line = Append(key, "=", value, quoted, FCrlf);
     auto& lines = FBlocks[b].lines;
     lines.insert(lines.begin() + at, line);
     ++FBlocks[b].insertAt;
     FGroups[g].keys.Insert(hash, KeyRef{b, at});
-    Log(Change{Change::Write, true, true, b, at}, section, g, key);
+    Log(Change{Change::Write, sectionAsGroup, true, b, at}, section, key);
 }
 
 bool IniText::DeleteKey(std::string_view section, std::string_view key) {
@@ -379,7 +388,7 @@ bool IniText::DeleteKey(std::string_view section, std::string_view key) {
         return SameText(EntryKey(Text(FBlocks[ref.block].lines[ref.line])), key);
     });
     FInOrder = false;
-    Log(Change{Change::DeleteKey, true, true, g, 0}, section, g, key);
+    Log(Change{Change::DeleteKey, group.name == section, true, g, 0}, section, key);
     return true;
 }
 
@@ -396,7 +405,7 @@ bool IniText::EraseSection(std::string_view section) {
     FGroupIndex.erase(LowerCase(section));
     FFoundGroup = kNone;
     FInOrder = false;
-    Log(Change{Change::EraseSection, true, true, g, 0}, section, g, {});
+    Log(Change{Change::EraseSection, group.name == section, true, g, 0}, section, {});
     return true;
 }
 
@@ -432,8 +441,8 @@ std::vector<std::string_view> IniText::Bytes() {
         for (const Block& block : FBlocks)
             for (const Line& line : block.lines)
                 if (!line.Removed()) size += line.size + 1;
-        std::string out;
-        out.reserve(size);
+        IniBuffer out(size);
+        const auto add = [&out](char c) { out.data[out.size++] = c; };
         Line* previous = nullptr;
         for (Block& block : FBlocks) {
             if (block.group != kNone && FGroups[block.group].erased) {
@@ -449,26 +458,27 @@ std::vector<std::string_view> IniText::Bytes() {
                 // The file's last line may lack its line end; a line added
                 // after it gives it one.
                 if (previous && !previous->Lf()) {
-                    if (FCrlf && !EndsInCr(std::string_view(out).substr(previous->offset, previous->size))) {
-                        out += '\r';
+                    if (FCrlf && !EndsInCr(out.View().substr(previous->offset, previous->size))) {
+                        add('\r');
                         ++previous->size;
                     }
-                    out += '\n';
+                    add('\n');
                     previous->SetLf(true);
                 }
                 const std::string_view text = Text(line);
                 const bool lf = line.Lf();
                 line.chunkAndFlags = 0;
                 line.SetLf(lf);
-                line.offset = static_cast<uint32_t>(out.size());
-                out.append(text);
-                if (lf) out += '\n';
+                line.offset = static_cast<uint32_t>(out.size);
+                if (!text.empty()) std::memcpy(out.data.get() + out.size, text.data(), text.size());
+                out.size += text.size();
+                if (lf) add('\n');
                 previous = &line;
             }
         }
         FLastLf = !previous || previous->Lf();
         FChunks.clear();
-        FArena = out.size();
+        FArena = out.size;
         FChunks.push_back(std::move(out));
         FInOrder = true;
         FBaseKnown = false;
@@ -476,8 +486,8 @@ std::vector<std::string_view> IniText::Bytes() {
         FSpellings.clear();
     }
     std::vector<std::string_view> pieces;
-    for (const std::string& chunk : FChunks)
-        if (!chunk.empty()) pieces.emplace_back(chunk);
+    for (const IniBuffer& chunk : FChunks)
+        if (chunk.size) pieces.push_back(chunk.View());
     return pieces;
 }
 
@@ -496,10 +506,10 @@ void IniText::Forget() {
 
 bool IniText::IsBase(std::string_view bytes) const {
     if (!FBaseKnown || bytes.size() != FBaseSize) return false;
-    for (const std::string& chunk : FChunks) {
+    for (const IniBuffer& chunk : FChunks) {
         if (bytes.empty()) break;
-        const size_t n = std::min(bytes.size(), chunk.size());
-        if (std::memcmp(bytes.data(), chunk.data(), n) != 0) return false;
+        const size_t n = std::min(bytes.size(), chunk.size);
+        if (n && std::memcmp(bytes.data(), chunk.data.get(), n) != 0) return false;
         bytes.remove_prefix(n);
     }
     return bytes.empty();

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +36,17 @@ namespace lanx::detail {
 // '), that one pair removed.
 std::string_view ReadValue(std::string_view text);
 
+// Bytes in a buffer that is filled up to its capacity and never grows, so
+// that views of it stay valid.
+struct IniBuffer {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    size_t capacity = 0;
+
+    explicit IniBuffer(size_t cap = 0) : data(cap ? new char[cap] : nullptr), capacity(cap) {}
+    std::string_view View() const { return {data.get(), size}; }
+};
+
 class IniText {
 public:
     IniText() = default;
@@ -45,7 +57,7 @@ public:
 
     // Replaces the text by the file's bytes (at most 4 GiB), which it keeps;
     // nothing is pending.
-    void Parse(std::string bytes);
+    void Parse(IniBuffer bytes);
     // Applies the changes pending in `from`, in their order, to this text
     // (read afresh from the file); they are pending here then.
     void Reapply(const IniText& from);
@@ -167,8 +179,10 @@ private:
     };
 
     std::string_view Text(const Line& line) const;
-    // Appends a line of the parts (and a CR when `cr`) to the chunks.
-    Line Append(std::initializer_list<std::string_view> parts, bool cr);
+    // Appends a line to the chunks: the key, "=" and the value (between
+    // double quotes when `quoted`), and a CR when `cr`. The key may lie in
+    // the chunks themselves.
+    Line Append(std::string_view key, std::string_view eq, std::string_view value, bool quoted, bool cr);
     // A change adds lines at the place given; the chunks stay the file in
     // order only when that place is the text's end.
     void Appending(bool atEnd);
@@ -177,10 +191,12 @@ private:
     // The group of a section name; kNone when there is none.
     uint32_t FindGroup(std::string_view section) const;
     const KeyRef* FindKey(const Group& group, std::string_view key, uint32_t hash) const;
-    void Log(Change change, std::string_view section, uint32_t group, std::string_view key);
+    // Keeps the change as pending; names spelt otherwise than the change
+    // says go into FSpellings.
+    void Log(const Change& change, std::string_view section, std::string_view key);
 
-    std::deque<std::string> FChunks;  // never moved: a deque keeps its elements in place
-    size_t FArena = 0;                // bytes in all chunks
+    std::vector<IniBuffer> FChunks;
+    size_t FArena = 0;  // bytes in all chunks
     std::vector<Block> FBlocks;
     std::vector<Group> FGroups;
     std::unordered_map<std::string, uint32_t> FGroupIndex;  // lower-case name -> group
