@@ -312,6 +312,90 @@ TEST_F(IniFiles, ChangesByAnotherWriterAreSeenAndKept) {
     EXPECT_EQ(Slurp(path), "; theirs\n[S]\nz=3\ny=2\n[T]\nt=1\nw=5\nv=6\nu=4\n");
 }
 
+// Changes held while another process rewrites the file go onto the file as
+// it is then, each as if it were made there now, in the order made: names
+// spelt as the change spelt them where the file no longer has them, removals
+// before the writes that follow them, values that need quotes.
+struct HeldChange {
+    enum Kind { Write, Delete, Erase } kind;
+    std::string section, key, value;
+};
+
+struct HeldCase {
+    const char* name;
+    std::string before;  // the file when the changes are made
+    std::vector<HeldChange> changes;
+    std::string theirs;  // what another process leaves before they are written
+    std::string after;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldChanges : public IniDirTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldChanges, GoOntoTheFileAnotherWriterLeft) {
+    const HeldCase& c = GetParam();
+    const std::string path = PathOf("held.ini");
+    Spit(path, c.before);
+    auto ini = std::make_unique<TIniFile>(path);
+    ini->WriteString("Z", "first", "1");  // written at once: the rest is held
+    std::string expectedFirst = c.before + "[Z]\nfirst=1\n";
+    if (c.before.find('\r') != std::string::npos) expectedFirst = c.before + "[Z]\r\nfirst=1\r\n";
+    ASSERT_EQ(Slurp(path), expectedFirst);
+    for (const HeldChange& h : c.changes) {
+        switch (h.kind) {
+        case HeldChange::Write: ini->WriteString(h.section, h.key, h.value); break;
+        case HeldChange::Delete: ini->DeleteKey(h.section, h.key); break;
+        case HeldChange::Erase: ini->EraseSection(h.section); break;
+        }
+    }
+    Spit(path, c.theirs);
+    ini.reset();
+    EXPECT_EQ(Slurp(path), c.after);
+}
+
+std::vector<HeldCase> HeldCases() {
+    using H = HeldChange;
+    // Many held writes at the end of the file, which go out as they stand
+    // unless the file changed.
+    std::vector<H> many;
+    std::string manyLines;
+    for (int i = 0; i < 300; ++i) {
+        many.push_back({H::Write, "Many", "k" + std::to_string(i), "v" + std::to_string(i)});
+        manyLines += "k" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+    }
+    return {
+        {"KeyTheirFileLacksTakesTheChangesSpelling", "[Sec]\nkey=1\n", {{H::Write, "SEC", "KEY", "2"}},
+         "[Sec]\nother=x\n", "[Sec]\nother=x\nKEY=2\n"},
+        {"SectionTheirFileLacksTakesTheChangesSpelling", "[Sec]\nkey=1\n", {{H::Write, "sec", "key", "2"}},
+         "; none\n", "; none\n[sec]\nkey=2\n"},
+        {"KeyTheyKeptKeepsTheirLine", "[S]\nk = 1\n", {{H::Write, "s", "K", "2"}}, "[S]\nk  =  9\n; theirs\n",
+         "[S]\nk  =2\n; theirs\n"},
+        {"RemovedThenWrittenAgain", "[S]\na=1\nb=2\n", {{H::Delete, "S", "A", ""}, {H::Write, "S", "a", "new"}},
+         "[S]\na=theirs\nb=2\nc=3\n", "[S]\nb=2\nc=3\na=new\n"},
+        {"WrittenThenRemoved", "[S]\na=1\n", {{H::Write, "T", "t", "1"}, {H::Delete, "T", "t", ""}}, "[S]\na=1\n",
+         "[S]\na=1\n[T]\n"},
+        {"ErasedThenWrittenAgain", "[T]\nold=1\n", {{H::Erase, "t", "", ""}, {H::Write, "T", "x", "1"}},
+         "[T]\nold=1\ntheirs=2\n[U]\nu=1\n", "[U]\nu=1\n[T]\nx=1\n"},
+        {"WrittenTwiceTheLastValueStands", "", {{H::Write, "S", "k", "1"}, {H::Write, "s", "K", "2"}}, "[S]\nj=0\n",
+         "[S]\nj=0\nk=2\n"},
+        {"ValuesThatNeedQuotesStayQuoted", "",
+         {{H::Write, "S", "blank", " a "}, {H::Write, "S", "quotes", "'q'"}, {H::Write, "S", "empty", ""}},
+         "[S]\n", "[S]\nblank=\" a \"\nquotes=\"'q'\"\nempty=\n"},
+        {"NewLinesFollowTheirLineEnds", "[S]\r\na=1\r\n", {{H::Write, "S", "b", "2"}, {H::Write, "N", "n", "3"}},
+         "[S]\r\na=1\r\n; theirs", "[S]\r\na=1\r\nb=2\r\n; theirs\r\n[N]\r\nn=3\r\n"},
+        {"ManyWritesAtTheEnd", "", many, "[Many]\nk7=theirs\n", "[Many]\nk7=v7\n" + [&] {
+             std::string rest;
+             for (int i = 0; i < 300; ++i)
+                 if (i != 7) rest += "k" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+             return rest;
+         }()},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldChanges, ::testing::ValuesIn(HeldCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(IniFiles, HundredThousandKeysThroughOneObject) {
     const std::string path = PathOf("large.ini");
     constexpr int n = 100000;
