@@ -214,6 +214,7 @@ void IniText::Parse(IniBuffer bytes) {
     FChunks.push_back(std::move(bytes));
     const std::string_view text = FChunks.front().View();
     FArena = FBaseSize = text.size();
+    FBaseKnown = true;
     FLastLf = text.empty() || text.back() == '\n';
     FBlocks.emplace_back();
     bool styleKnown = false;

@@ -203,7 +203,7 @@ private:
     bool FCrlf = false;       // new lines end in CR LF, as the file's first line does
     bool FInOrder = true;     // the chunks hold the text's bytes, in order, and nothing else
     bool FLastLf = true;      // while in order: the text is empty or ends in a line feed
-    bool FBaseKnown = true;   // the first FBaseSize bytes of the chunks are what the text was made from
+    bool FBaseKnown = false;  // the first FBaseSize bytes of the chunks are what the text was made from
     size_t FBaseSize = 0;
     std::deque<Change> FPending;
     std::vector<std::string> FSpellings;

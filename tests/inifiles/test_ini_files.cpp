@@ -8,8 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
+#include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 
@@ -395,6 +398,63 @@ std::vector<HeldCase> HeldCases() {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeldChanges, ::testing::ValuesIn(HeldCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Writes, removals and reads of thousands of keys in a few sections, with
+// the names in any case, and the file written now and then: every read
+// finds what was last written, through the object and from the file.
+TEST_F(IniFiles, ManyKeysWrittenRemovedAndReadAgain) {
+    const std::string path = PathOf("many.ini");
+    std::mt19937 random(17);
+    const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    // Each letter of a name in upper or lower case at random.
+    const auto spelt = [&](std::string name) {
+        for (char& c : name)
+            if (pick(2)) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    const char* const sections[] = {"alpha", "beta", "gamma"};
+    std::map<std::string, std::map<std::string, std::string>> model;  // lower-case names
+    auto ini = std::make_unique<TIniFile>(path);
+    for (int step = 0; step < 30000; ++step) {
+        const std::string section = sections[pick(3)];
+        const std::string key = "key" + std::to_string(pick(3000));
+        const int what = pick(100);
+        if (what < 55) {
+            const std::string value = pick(10) ? "v" + std::to_string(step) : " padded ";
+            ini->WriteString(spelt(section), spelt(key), value);
+            model[section][key] = value;
+        } else if (what < 75) {
+            ini->DeleteKey(spelt(section), spelt(key));
+            if (model.count(section)) model[section].erase(key);
+        } else if (what < 76) {
+            ini->EraseSection(spelt(section));
+            model.erase(section);
+        } else {
+            const auto s = model.find(section);
+            const bool held = s != model.end() && s->second.count(key);
+            ASSERT_EQ(ini->ReadString(spelt(section), spelt(key), "<none>"), held ? s->second.at(key) : "<none>")
+                << "step " << step << ": [" << section << "] " << key;
+        }
+        if (step % 5000 == 4999) ini->UpdateFile();
+    }
+    ini.reset();
+
+    TIniFile again(path);
+    TStringList names;
+    again.ReadSections(names);
+    std::set<std::string> found;
+    for (int i = 0; i < names.Count(); ++i) found.insert(LowerCase(names[i]));
+    std::set<std::string> expected;
+    for (const auto& [section, keys] : model) expected.insert(section);
+    EXPECT_EQ(found, expected);
+    for (const auto& [section, keys] : model) {
+        TStringList listed;
+        again.ReadSection(section, listed);
+        std::map<std::string, std::string> read;
+        for (int i = 0; i < listed.Count(); ++i) read[LowerCase(listed[i])] = again.ReadString(section, listed[i], "?");
+        EXPECT_EQ(read, keys) << section;
+    }
+}
 
 TEST_F(IniFiles, HundredThousandKeysThroughOneObject) {
     const std::string path = PathOf("large.ini");
