@@ -179,9 +179,10 @@ private:
     };
 
     std::string_view Text(const Line& line) const;
-    // Appends a line to the chunks: the key, "=" and the value (between
-    // double quotes when `quoted`), and a CR when `cr`. The key may lie in
-    // the chunks themselves.
+    // Appends a line of three parts to the chunks: an entry's key, "=" and
+    // value (the value between double quotes when `quoted`), or a header's
+    // "[", name and "]"; and a CR when `cr`. The key may lie in the chunks
+    // themselves.
     Line Append(std::string_view key, std::string_view eq, std::string_view value, bool quoted, bool cr);
     // A change adds lines at the place given; the chunks stay the file in
     // order only when that place is the text's end.
