@@ -175,6 +175,7 @@ constexpr size_t kLargestFile = UINT32_MAX;
 // Reads the file straight into `out`, made one byte larger than the size
 // expected, so that its end is seen without a second buffer.
 bool ReadAll(int fd, detail::IniBuffer& out, off_t sizeHint) {
+    if (sizeHint > static_cast<off_t>(kLargestFile)) return false;
     out = detail::IniBuffer(sizeHint > 0 ? static_cast<size_t>(sizeHint) + 1 : 4096);
     for (;;) {
         if (out.size == out.capacity) {
