@@ -1,8 +1,6 @@
 #include "IniText.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstring>
 
 #include "SysUtils.h"
@@ -68,18 +66,6 @@ bool NeedsQuotes(std::string_view s) {
     return IsBlank(s.front()) || IsBlank(s.back()) || (s.size() >= 2 && IsQuote(s.front()) && s.back() == s.front());
 }
 
-// A hash of a name that ignores ASCII case (FNV-1a of the lower-case bytes).
-uint32_t NameHash(std::string_view s) {
-    static constexpr auto kLower = [] {
-        std::array<uint8_t, 256> lower{};
-        for (int c = 0; c < 256; ++c) lower[c] = static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-        return lower;
-    }();
-    uint32_t h = 2166136261u;
-    for (char c : s) h = (h ^ kLower[static_cast<unsigned char>(c)]) * 16777619u;
-    return h;
-}
-
 // The chunk that a new one follows is at least this big, and at most this
 // big unless a line needs more.
 constexpr size_t kFirstChunk = 4096;
@@ -91,75 +77,6 @@ std::string_view ReadValue(std::string_view text) {
     text = TrimBlanks(text);
     if (text.size() >= 2 && IsQuote(text.front()) && text.back() == text.front()) text = text.substr(1, text.size() - 2);
     return text;
-}
-
-// ---------------------------------------------------------------------------
-// The key tables
-
-template <class Same>
-size_t IniText::KeyTable::Slot(uint32_t hash, const Same& same) const {
-    if (FCount == 0) return SIZE_MAX;
-    const size_t mask = FSlots.size() - 1;
-    for (size_t i = Home(hash);; i = (i + 1) & mask) {
-        const Entry& slot = FSlots[i];
-        if (slot.ref.block == kNone) return SIZE_MAX;
-        if (slot.hash == hash && same(slot.ref)) return i;
-    }
-}
-
-template <class Same>
-const IniText::KeyRef* IniText::KeyTable::Find(uint32_t hash, const Same& same) const {
-    const size_t i = Slot(hash, same);
-    return i == SIZE_MAX ? nullptr : &FSlots[i].ref;
-}
-
-void IniText::KeyTable::Insert(uint32_t hash, KeyRef ref) {
-    // At most four in five slots taken: the probes stay short.
-    if ((FCount + 1) * 5 > FSlots.size() * 4) Grow();
-    const size_t mask = FSlots.size() - 1;
-    size_t i = Home(hash);
-    while (FSlots[i].ref.block != kNone) i = (i + 1) & mask;
-    FSlots[i] = Entry{hash, ref};
-    ++FCount;
-}
-
-template <class Same>
-void IniText::KeyTable::Erase(uint32_t hash, const Same& same) {
-    size_t hole = Slot(hash, same);
-    if (hole == SIZE_MAX) return;
-    const size_t mask = FSlots.size() - 1;
-    // Moves back every later entry of the run that may stand in the hole,
-    // so that no search stops short at it.
-    for (size_t j = (hole + 1) & mask; FSlots[j].ref.block != kNone; j = (j + 1) & mask) {
-        const size_t home = Home(FSlots[j].hash);
-        const bool staysPut = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
-        if (staysPut) continue;
-        FSlots[hole] = FSlots[j];
-        hole = j;
-    }
-    FSlots[hole] = Entry{};
-    --FCount;
-}
-
-void IniText::KeyTable::Clear() {
-    std::vector<Entry>().swap(FSlots);
-    FCount = 0;
-    FShift = 32;
-}
-
-void IniText::KeyTable::Grow() {
-    std::vector<Entry> old;
-    old.swap(FSlots);
-    const size_t size = old.empty() ? 8 : old.size() * 2;
-    FSlots.assign(size, Entry{});
-    FShift = 32 - static_cast<unsigned>(std::countr_zero(size));
-    const size_t mask = size - 1;
-    for (const Entry& slot : old) {
-        if (slot.ref.block == kNone) continue;
-        size_t i = Home(slot.hash);
-        while (FSlots[i].ref.block != kNone) i = (i + 1) & mask;
-        FSlots[i] = slot;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -253,7 +170,7 @@ void IniText::AddLine(Line line) {
     block.lines.push_back(line);
     if (kind == LineKind::Entry && block.group != kNone) {
         Group& group = FGroups[block.group];
-        const uint32_t hash = NameHash(name);
+        const uint32_t hash = CaselessHash(name);
         // Of duplicate keys the first is the one read and written.
         if (!FindKey(group, name, hash)) group.keys.Insert(hash, KeyRef{static_cast<uint32_t>(FBlocks.size() - 1), index});
         block.insertAt = index + 1;
@@ -287,7 +204,7 @@ const IniText::KeyRef* IniText::FindKey(const Group& group, std::string_view key
 bool IniText::Find(std::string_view section, std::string_view key, std::string_view& value) const {
     const uint32_t g = FindGroup(section);
     if (g == kNone) return false;
-    const KeyRef* ref = FindKey(FGroups[g], key, NameHash(key));
+    const KeyRef* ref = FindKey(FGroups[g], key, CaselessHash(key));
     if (!ref) return false;
     value = EntryValue(Text(FBlocks[ref->block].lines[ref->line]));
     return true;
@@ -306,7 +223,7 @@ void IniText::ForEachKey(std::string_view section, const std::function<void(std:
             const std::string_view key = EntryKey(Text(lines[i]));
             if (key.empty()) continue;
             // Only a key's first line is read; later copies are skipped.
-            const KeyRef* ref = FindKey(group, key, NameHash(key));
+            const KeyRef* ref = FindKey(group, key, CaselessHash(key));
             if (ref && *ref == KeyRef{b, i}) fn(key);
         }
     }
@@ -329,7 +246,7 @@ void IniText::Log(const Change& change, std::string_view section, std::string_vi
 void IniText::Write(std::string_view section, std::string_view key, std::string_view value) {
     const bool quoted = NeedsQuotes(value);
     const uint32_t g = FindGroup(section);
-    const uint32_t hash = NameHash(key);
+    const uint32_t hash = CaselessHash(key);
     if (g == kNone) {
         // A new section goes at the end.
         Appending(true);
@@ -378,7 +295,7 @@ bool IniText::DeleteKey(std::string_view section, std::string_view key) {
     const uint32_t g = FindGroup(section);
     if (g == kNone) return false;
     Group& group = FGroups[g];
-    const uint32_t hash = NameHash(key);
+    const uint32_t hash = CaselessHash(key);
     if (!FindKey(group, key, hash)) return false;
     // Every line of the key goes; its text stays in the chunks for the
     // pending changes that refer to it.

@@ -4,7 +4,7 @@
 // The bytes are kept once: the file as it was read, and after it every line
 // that a change adds or rewrites, in chunks that never move. A line is a
 // place in those chunks (12 bytes); each section has a table from its keys
-// to their lines that holds no copy of a key. So the text of a file costs
+// to their lines that holds no copy of a key (TCaselessIndex). So the text of a file costs
 // little more than the file, and a write appends one line and allocates
 // nothing of its own but now and then a new chunk.
 //
@@ -27,6 +27,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "CaselessIndex.h"
 
 namespace lanx::detail {
 
@@ -129,40 +131,11 @@ private:
         uint32_t line = 0;
         bool operator==(const KeyRef&) const = default;
     };
-    // From a key (without regard to ASCII case) to its first line: open
-    // addressing on a hash of the key; the key itself is read from the line.
-    class KeyTable {
-    public:
-        // The line of the key; nullptr when there is none. `same(ref)` tells
-        // whether the line at ref holds the key.
-        template <class Same>
-        const KeyRef* Find(uint32_t hash, const Same& same) const;
-        // Adds a key that is not in the table.
-        void Insert(uint32_t hash, KeyRef ref);
-        template <class Same>
-        void Erase(uint32_t hash, const Same& same);
-        void Clear();
-
-    private:
-        struct Entry {
-            uint32_t hash = 0;
-            KeyRef ref;  // block kNone: empty
-        };
-        // The index of the key's entry; SIZE_MAX when there is none.
-        template <class Same>
-        size_t Slot(uint32_t hash, const Same& same) const;
-        size_t Home(uint32_t hash) const { return (hash * 0x9E3779B1u) >> FShift; }
-        void Grow();
-
-        std::vector<Entry> FSlots;
-        size_t FCount = 0;
-        unsigned FShift = 32;
-    };
     // All blocks of one section name (a name may stand more than once).
     struct Group {
         std::string name;             // as the first header spells it
         std::vector<uint32_t> blocks;  // in file order
-        KeyTable keys;
+        TCaselessIndex<KeyRef> keys;   // key -> its first line
         bool erased = false;
     };
     // A pending change. A write refers to the line it wrote (its section is
