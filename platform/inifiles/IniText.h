@@ -4,9 +4,9 @@
 // The bytes are kept once: the file as it was read, and after it every line
 // that a change adds or rewrites, in chunks that never move. A line is a
 // place in those chunks (12 bytes); each section has a table from its keys
-// to their lines that holds no copy of a key (TCaselessIndex). So the text of a file costs
-// little more than the file, and a write appends one line and allocates
-// nothing of its own but now and then a new chunk.
+// to their lines that holds no copy of a key (TCaselessIndex). So the text
+// of a file costs little more than the file, and a write appends one line
+// and allocates nothing of its own but now and then a new chunk.
 //
 // While every change only appends lines at the end of the text (as when new
 // sections are written one after another), the chunks hold the file's bytes
