@@ -1,5 +1,6 @@
-// Writing 100,000 INI keys through one object and releasing it, then reading
-// them all through a new object.
+// Writing 100,000 INI keys through one object and releasing it (into a new
+// file, and again into the file that holds them all), against reading them
+// all through a new object.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -77,6 +78,21 @@ void BM_Write100kKeys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kKeys);
 }
 
+// Every key again, with another value, into the file that holds them: each
+// write changes a line in place.
+void BM_Rewrite100kKeys(benchmark::State& state) {
+    const Keys& k = TheKeys();
+    BenchDir dir;
+    Write(dir.File());
+    int round = 0;
+    for (auto _ : state) {
+        lanx::TIniFile ini(dir.File());
+        const std::string suffix = std::to_string(++round % 2);
+        for (int i = 0; i < kKeys; ++i) ini.WriteString("Section", k.names[i], k.values[i] + suffix);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
 void BM_Read100kKeys(benchmark::State& state) {
     BenchDir dir;
     Write(dir.File());
@@ -106,5 +122,6 @@ void BM_WriteThenRead100kKeys(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Write100kKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rewrite100kKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read100kKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteThenRead100kKeys)->Unit(benchmark::kMillisecond);

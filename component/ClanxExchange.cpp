@@ -64,18 +64,46 @@ bool RowId32(const TField& field, int32_t& id) {
     return true;
 }
 
-// Every name row as (NID, NName), by ascending id: the table is read on its
-// primary key.
-std::vector<std::pair<int32_t, std::string>> ReadNames(TTable& table) {
-    table.SetIndexName("");
-    TField* id = table.FieldByName("NID");
-    TField* name = table.FieldByName("NName");
-    std::vector<std::pair<int32_t, std::string>> names;
-    int32_t nid;
-    for (table.First(); !table.Eof(); table.Next())
-        if (RowId32(*id, nid)) names.emplace_back(nid, name->AsString());
-    return names;
+// Cuts a text to a short string in place (most texts are short already).
+void CutShort(std::string& text) {
+    if (text.size() > static_cast<size_t>(ShortStringLength)) text = ShortText(text);
 }
+
+// Every name row's NName, cut to a short string, by its NID, read once on
+// the table's primary key (ascending ids) and kept in one block of text.
+class TNames {
+public:
+    explicit TNames(TTable& table) {
+        table.SetIndexName("");
+        TField* id = table.FieldByName("NID");
+        TField* name = table.FieldByName("NName");
+        int32_t nid;
+        std::string text;
+        for (table.First(); !table.Eof(); table.Next()) {
+            if (!RowId32(*id, nid)) continue;
+            text.clear();
+            name->AppendAsString(text);
+            CutShort(text);
+            FIds.push_back(nid);
+            FText += text;
+            FEnds.push_back(FText.size());
+        }
+    }
+    // The name of the row with that id; false when there is none.
+    bool Find(int32_t id, std::string_view& name) const {
+        const auto it = std::lower_bound(FIds.begin(), FIds.end(), id);
+        if (it == FIds.end() || *it != id) return false;
+        const auto i = static_cast<size_t>(it - FIds.begin());
+        const size_t begin = i == 0 ? 0 : FEnds[i - 1];
+        name = std::string_view(FText).substr(begin, FEnds[i] - begin);
+        return true;
+    }
+
+private:
+    std::vector<int32_t> FIds;
+    std::vector<size_t> FEnds;
+    std::string FText;
+};
 
 }  // namespace
 
@@ -126,7 +154,7 @@ int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFil
     SetKeyRange(*FCaptionTable, {{"LID", lid}, {"TID", 0}, {"NID", 0}},
                 {{"LID", lid}, {"TID", INT32_MAX}, {"NID", INT32_MAX}});
     if (!FCaptionTable->Eof()) {
-        const std::vector<std::pair<int32_t, std::string>> names = ReadNames(*FNameTable);
+        const TNames names(*FNameTable);
         TField* typeId = FCaptionTable->FieldByName("TID");
         TField* nameId = FCaptionTable->FieldByName("NID");
         TField* captionText = FCaptionTable->FieldByName("CCaption");
@@ -135,7 +163,7 @@ int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFil
         bool sectionKnown = false;
         bool typeFound = false;
         int32_t sectionType = 0;
-        std::string section;
+        std::string section, key, value;
         for (; !FCaptionTable->Eof(); FCaptionTable->Next()) {
             const int32_t tid = typeId->AsInteger();
             if (!sectionKnown || tid != sectionType) {
@@ -148,12 +176,16 @@ int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFil
             // A caption row whose type or name row is missing has no section
             // or key to go under; it is left out rather than written to a
             // wrong one.
-            const int32_t nid = nameId->AsInteger();
-            const auto name = std::lower_bound(names.begin(), names.end(), nid,
-                                               [](const auto& entry, int32_t id) { return entry.first < id; });
-            if (!typeFound || name == names.end() || name->first != nid) continue;
-            ini.WriteString(section, ShortText(name->second),
-                            ShortText(captionText->AsString() + "|" + hintText->AsString()));
+            std::string_view name;
+            if (!typeFound || !names.Find(nameId->AsInteger(), name)) continue;
+            // Into texts that keep their room from row to row.
+            key.assign(name);
+            value.clear();
+            captionText->AppendAsString(value);
+            value += '|';
+            hintText->AppendAsString(value);
+            CutShort(value);
+            ini.WriteString(section, key, value);
         }
     }
     FCaptionTable->CancelRange();
@@ -167,8 +199,13 @@ int16_t TLANX::ExportToFile(const std::string& sDisplay, const std::string& sFil
     {
         TField* number = FStringTable->FieldByName("SID");
         TField* text = FStringTable->FieldByName("SText");
-        for (; !FStringTable->Eof(); FStringTable->Next())
-            ini.WriteString(strings, IntToStr(number->AsInteger()), ShortText(text->AsString()));
+        std::string value;
+        for (; !FStringTable->Eof(); FStringTable->Next()) {
+            value.clear();
+            text->AppendAsString(value);
+            CutShort(value);
+            ini.WriteString(strings, IntToStr(number->AsInteger()), value);
+        }
     }
     FStringTable->CancelRange();
 

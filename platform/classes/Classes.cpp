@@ -25,8 +25,6 @@ void TPersistent::Assign(const TPersistent& source) {
 
 namespace {
 
-// The key of a name in an owner's name index: case is not told apart.
-std::string NameKey(std::string_view name) { return UpperCase(name); }
 
 // Erases the last entry equal to `value`: a component leaves its lists
 // mostly from their end (the last created goes first).
@@ -86,17 +84,18 @@ void TComponent::SetName(const std::string& name) {
         if (other && other != this)
             throw EComponentError(Format("Eine Komponente mit der Bezeichnung %s existiert bereits", {name}));
     }
-    if (FOwner) {
-        FOwner->Unindex(this);
-        if (!name.empty()) FOwner->FNames[NameKey(name)] = this;
-    }
+    if (FOwner) FOwner->Unindex(this);
     FName = name;
+    if (FOwner) FOwner->Index(this);
+}
+
+void TComponent::Index(TComponent* component) {
+    if (!component->FName.empty()) FNames.Insert(CaselessHash(component->FName), component);
 }
 
 void TComponent::Unindex(TComponent* component) {
     if (component->FName.empty()) return;
-    auto it = FNames.find(NameKey(component->FName));
-    if (it != FNames.end() && it->second == component) FNames.erase(it);
+    FNames.Erase(CaselessHash(component->FName), [component](TComponent* c) { return c == component; });
 }
 
 TComponent* TComponent::Components(int index) const {
@@ -114,8 +113,9 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
     if (name.empty()) return nullptr;
-    auto it = FNames.find(NameKey(name));
-    return it == FNames.end() ? nullptr : it->second;
+    TComponent* const* found =
+        FNames.Find(CaselessHash(name), [name](const TComponent* c) { return SameText(c->FName, name); });
+    return found ? *found : nullptr;
 }
 
 void TComponent::SetComponentStateFlag(TComponentStateFlag flag, bool on) {
@@ -161,7 +161,7 @@ void TComponent::InsertComponent(TComponent* component) {
             Format("Eine Komponente mit der Bezeichnung %s existiert bereits", {component->FName}));
     FComponents.push_back(component);
     component->FOwner = this;
-    if (!component->FName.empty()) FNames[NameKey(component->FName)] = component;
+    Index(component);
     if (component->FListening) {
         FListeners.push_back(component);
         Listen();

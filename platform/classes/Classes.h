@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CaselessIndex.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
 
@@ -110,14 +111,18 @@ private:
     // passes news on to), and the owner among its own owner's.
     void Listen();
     void Unlisten(TComponent* component);
+    // Enters the owned component in the name index under its name, or
+    // takes it out (nothing for a component without a name).
+    void Index(TComponent* component);
     void Unindex(TComponent* component);
 
     TComponent* FOwner = nullptr;
     std::string FName;
     int32_t FTag = 0;
     std::vector<TComponent*> FComponents;
-    // The owned components by name in upper case (ASCII), for the name checks.
-    std::unordered_map<std::string, TComponent*> FNames;
+    // The owned components by name (without regard to ASCII case), for the
+    // name checks.
+    TCaselessIndex<TComponent*> FNames;
     // The owned components that hear the news of this list.
     std::vector<TComponent*> FListeners;
     bool FListening = false;

@@ -251,8 +251,9 @@ TDBValue TField::Convert(const TVarRec& v) const { return ConvertToStorage(FData
 void TField::AssignValue(const TVarRec& v) { SetValue(Convert(v)); }
 
 std::string TField::AsString() const {
-    const TDBValue v = Value();
-    if (v.IsNull()) return "";
+    const TDBValue* current = CurrentValue();
+    if (!current || current->IsNull()) return "";
+    const TDBValue& v = *current;
     switch (FamilyOf(FDataType)) {
     case TFamily::Boolean: return BoolText(ValueInt(v) != 0);
     case TFamily::Date: return dbformat::DateTimeText(FDataType, ValueDate(v, FFieldName), "");
@@ -261,10 +262,18 @@ std::string TField::AsString() const {
     }
 }
 
+void TField::AppendAsString(std::string& out) const {
+    const TDBValue* v = CurrentValue();
+    if (v && v->Kind == TDBValue::Text && FamilyOf(FDataType) == TFamily::Text) out += v->Str;
+    else out += AsString();
+}
+
 void TField::SetAsString(const std::string& v) { AssignValue(TVarRec(v)); }
 
 int32_t TField::AsInteger() const {
-    const TDBValue v = Value();
+    static const TDBValue kNone;
+    const TDBValue* current = CurrentValue();
+    const TDBValue& v = current ? *current : kNone;
     switch (FamilyOf(FDataType)) {
     case TFamily::Date: return static_cast<int32_t>(ValueDate(v, FFieldName));
     default: return ValueInt(v);

@@ -137,6 +137,9 @@ public:
     void Clear();
 
     virtual std::string AsString() const;
+    // Appends AsString() to `out`; the text of a text field goes there
+    // without a copy of its own (for passes over many rows).
+    void AppendAsString(std::string& out) const;
     virtual void SetAsString(const std::string& v);
     virtual int32_t AsInteger() const;
     virtual void SetAsInteger(int32_t v);

@@ -5,12 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 #include "IniText.h"
@@ -39,19 +40,17 @@ struct FileIdentity {
 struct IniImage {
     std::string path;            // the file, resolved; empty when no file can be named
     std::string profileDir;      // for a bare name: the directory to create before writing
-    IniText text;                // the file's lines with the pending changes applied
-    std::vector<IniOp> pending;  // changes not yet in the file, in order
-    FileIdentity identity;       // of the file that text was read from or written to
+    // The file's lines with the changes not yet in the file applied, and
+    // those changes in order.
+    IniText text;
+    FileIdentity identity;  // of the file that text was read from or written to
     bool loaded = false;
     // The file's time stamp is of the clock tick in which it was read or
     // written, so a change later in that tick could leave its identity as it
-    // is: such a file is read again before each use.
+    // is: such a file is read again before each use. When it still holds
+    // the bytes that the text was made from, the text stays as it is
+    // instead of taking every pending change once more.
     bool racy = false;
-    // While racy: the bytes the image was read from or written as (the text
-    // is those bytes with the pending changes applied). Reading the same
-    // bytes again then leaves the image as it is instead of applying every
-    // pending change once more.
-    std::optional<std::string> racyBytes;
     // The file exists but could not be read: it is never replaced.
     bool unreadable = false;
     int users = 0;  // TIniFile objects on it
@@ -63,7 +62,6 @@ namespace {
 
 using detail::FileIdentity;
 using detail::IniImage;
-using detail::IniOp;
 
 // One lock for the images and their cache; both outlive every static object.
 std::mutex& ImagesLock() {
@@ -171,15 +169,26 @@ bool IsRacy(const FileIdentity& id, const timespec& before, const timespec& afte
     return !Before(limit, id.mtime);
 }
 
-bool ReadAll(int fd, std::string& out, off_t sizeHint) {
-    out.clear();
-    if (sizeHint > 0) out.reserve(static_cast<size_t>(sizeHint));
-    char buffer[65536];
+// The largest file that is read: the text refers to its bytes by 32-bit offsets.
+constexpr size_t kLargestFile = UINT32_MAX;
+
+// Reads the file straight into `out`, made one byte larger than the size
+// expected, so that its end is seen without a second buffer.
+bool ReadAll(int fd, detail::IniBuffer& out, off_t sizeHint) {
+    if (sizeHint > static_cast<off_t>(kLargestFile)) return false;
+    out = detail::IniBuffer(sizeHint > 0 ? static_cast<size_t>(sizeHint) + 1 : 4096);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) { out.append(buffer, static_cast<size_t>(n)); continue; }
-        if (n == 0) return true;
-        if (errno != EINTR) return false;
+        if (out.size == out.capacity) {
+            if (out.size > kLargestFile) return false;
+            detail::IniBuffer larger(out.capacity * 2);
+            std::memcpy(larger.data.get(), out.data.get(), out.size);
+            larger.size = out.size;
+            out = std::move(larger);
+        }
+        const ssize_t n = ::read(fd, out.data.get() + out.size, out.capacity - out.size);
+        if (n > 0) { out.size += static_cast<size_t>(n); continue; }
+        if (n < 0 && errno == EINTR) continue;
+        return n == 0 && out.size <= kLargestFile;
     }
 }
 
@@ -197,7 +206,7 @@ bool WriteAll(int fd, std::string_view data) {
 // file that cannot be read reads as an empty one; only a plain file is read.
 void Load(IniImage& img) {
     const timespec before = StampClock();
-    std::string bytes;
+    detail::IniBuffer bytes;
     FileIdentity id;
     bool unreadable = false;
     const int fd = img.path.empty() ? -1 : ::open(img.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -213,22 +222,22 @@ void Load(IniImage& img) {
             id = IdentityOf(st);
             if (S_ISREG(st.st_mode) && !ReadAll(fd, bytes, st.st_size)) {
                 unreadable = true;
-                bytes.clear();
+                bytes = detail::IniBuffer();
             }
         }
         ::close(fd);
     }
-    const bool unchanged = img.loaded && img.racyBytes && !unreadable && *img.racyBytes == bytes;
+    const bool unchanged = img.loaded && !unreadable && img.text.IsBase(bytes.View());
     img.identity = id;
     img.racy = IsRacy(id, before, StampClock());
     img.unreadable = unreadable;
     if (!unchanged) {
-        img.text.Parse(bytes);
-        for (const IniOp& op : img.pending) img.text.Apply(op);
+        detail::IniText fresh;
+        fresh.Parse(std::move(bytes));
+        fresh.Reapply(img.text);
+        img.text = std::move(fresh);
     }
     img.loaded = true;
-    if (img.racy) img.racyBytes = std::move(bytes);
-    else img.racyBytes.reset();
 }
 
 // Reads the file again when another process may have changed it.
@@ -246,7 +255,12 @@ void Sync(IniImage& img) {
 // it is never replaced.
 void Store(IniImage& img, const std::string& fileName) {
     if (img.path.empty() || img.unreadable) RaiseWriteError(fileName);
-    std::string data = img.text.Serialize();
+    const std::vector<std::string_view> data = img.text.Bytes();
+    const auto writeAll = [&data](int fd) {
+        for (std::string_view piece : data)
+            if (!WriteAll(fd, piece)) return false;
+        return true;
+    };
     const timespec before = StampClock();
     struct stat old {};
     const bool exists = ::stat(img.path.c_str(), &old) == 0;
@@ -254,7 +268,7 @@ void Store(IniImage& img, const std::string& fileName) {
     if (exists && !S_ISREG(old.st_mode)) {
         const int fd = ::open(img.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) RaiseWriteError(fileName);
-        bool ok = WriteAll(fd, data) && ::fstat(fd, &written) == 0;
+        bool ok = writeAll(fd) && ::fstat(fd, &written) == 0;
         ok = ::close(fd) == 0 && ok;
         if (!ok) RaiseWriteError(fileName);
     } else {
@@ -279,7 +293,7 @@ void Store(IniImage& img, const std::string& fileName) {
             if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* not ours to give away: keep ours */ }
             ok = ::fchmod(fd, old.st_mode & 07777) == 0;
         }
-        ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0 && ::fstat(fd, &written) == 0;
+        ok = ok && writeAll(fd) && ::fsync(fd) == 0 && ::fstat(fd, &written) == 0;
         ok = ::close(fd) == 0 && ok;
         ok = ok && ::rename(temp.c_str(), img.path.c_str()) == 0;
         if (!ok) {
@@ -289,8 +303,7 @@ void Store(IniImage& img, const std::string& fileName) {
     }
     img.identity = IdentityOf(written);
     img.racy = IsRacy(img.identity, before, StampClock());
-    if (img.racy) img.racyBytes = std::move(data);
-    else img.racyBytes.reset();
+    img.text.Stored();
 }
 
 // Writes the pending changes, onto what the file holds now. When the write
@@ -302,39 +315,52 @@ void Flush(IniImage& img, const std::string& fileName) {
     try {
         Store(img, fileName);
     } catch (...) {
-        img.pending.clear();
-        img.racyBytes.reset();  // the text holds the refused changes: read it afresh
+        img.text.Forget();  // the text holds the refused changes: read it afresh
         Load(img);
         throw;
     }
-    img.pending.clear();
 }
 
 // ---------------------------------------------------------------------------
 // What the file can hold
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-// Two plain searches: find_first_of would compare each character with the set.
-bool HasLineBreak(std::string_view s) {
-    return s.find('\n') != std::string_view::npos || s.find('\r') != std::string_view::npos;
-}
-bool HasNul(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 bool HasOuterBlank(std::string_view s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
+
+// The characters that a name cannot hold, found in one pass over it (names
+// are short; a value, which may be long, is searched with memchr).
+enum : uint8_t { kLineBreak = 1, kNul = 2, kBracket = 4, kEquals = 8 };
+
+uint8_t Found(std::string_view s) {
+    static constexpr auto kClass = [] {
+        std::array<uint8_t, 256> c{};
+        c['\r'] = c['\n'] = kLineBreak;
+        c[0] = kNul;
+        c[']'] = kBracket;
+        c['='] = kEquals;
+        return c;
+    }();
+    uint8_t found = 0;
+    for (char c : s) found |= kClass[static_cast<unsigned char>(c)];
+    return found;
+}
 
 // Why the file cannot hold the section name, key or value; nullptr when it can.
 const char* SectionProblem(std::string_view s) {
-    if (HasLineBreak(s)) return "Zeilenumbruch im Abschnittsnamen";
-    if (HasNul(s)) return "NUL-Zeichen im Abschnittsnamen";
-    if (s.find(']') != std::string_view::npos) return "\"]\" im Abschnittsnamen";
+    const uint8_t found = Found(s);
+    if (found & kLineBreak) return "Zeilenumbruch im Abschnittsnamen";
+    if (found & kNul) return "NUL-Zeichen im Abschnittsnamen";
+    if (found & kBracket) return "\"]\" im Abschnittsnamen";
     if (HasOuterBlank(s)) return "Leerzeichen am Anfang oder Ende des Abschnittsnamens";
     return nullptr;
 }
 
 const char* KeyProblem(std::string_view s) {
     if (s.empty()) return "leerer Schlüssel";
-    if (HasLineBreak(s)) return "Zeilenumbruch im Schlüssel";
-    if (HasNul(s)) return "NUL-Zeichen im Schlüssel";
-    if (s.find('=') != std::string_view::npos) return "\"=\" im Schlüssel";
+    const uint8_t found = Found(s);
+    if (found & kLineBreak) return "Zeilenumbruch im Schlüssel";
+    if (found & kNul) return "NUL-Zeichen im Schlüssel";
+    if (found & kEquals) return "\"=\" im Schlüssel";
     if (HasOuterBlank(s)) return "Leerzeichen am Anfang oder Ende des Schlüssels";
     if (s.front() == '[') return "Schlüssel beginnt mit \"[\"";
     if (s.front() == ';') return "Schlüssel beginnt mit \";\"";
@@ -342,8 +368,10 @@ const char* KeyProblem(std::string_view s) {
 }
 
 const char* ValueProblem(std::string_view s) {
-    if (HasLineBreak(s)) return "Zeilenumbruch im Wert";
-    if (HasNul(s)) return "NUL-Zeichen im Wert";
+    const auto has = [s](char c) { return std::memchr(s.data(), c, s.size()) != nullptr; };
+    if (s.empty()) return nullptr;
+    if (has('\n') || has('\r')) return "Zeilenumbruch im Wert";
+    if (has('\0')) return "NUL-Zeichen im Wert";
     return nullptr;
 }
 
@@ -391,14 +419,14 @@ TIniFile::TIniFile(const std::string& fileName) : FFileName(fileName) {
 TIniFile::~TIniFile() {
     std::lock_guard lock(ImagesLock());
     IniImage& img = *FImage;
-    if (!img.pending.empty()) {
+    if (img.text.HasPending()) {
         try {
             Flush(img, FFileName);
         } catch (...) {
             // Not reported: the changes are dropped (call UpdateFile first to learn of it).
         }
     }
-    if (--img.users == 0 && img.pending.empty()) Images().erase(img.path);
+    if (--img.users == 0 && !img.text.HasPending()) Images().erase(img.path);
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) {
@@ -424,9 +452,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
     // No check of the file here: a write always changes the image, and the
     // pending changes are applied again to whatever the file holds when they
     // are written (Flush reads it again first when it has changed).
-    IniOp op{IniOp::Kind::Write, section, ident, value};
-    FImage->text.Apply(op);
-    FImage->pending.push_back(std::move(op));
+    FImage->text.Write(section, ident, value);
     Changed();
 }
 
@@ -475,27 +501,23 @@ bool TIniFile::ValueExists(const std::string& section, const std::string& ident)
 void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
     std::lock_guard lock(ImagesLock());
     Sync(*FImage);
-    IniOp op{IniOp::Kind::DeleteKey, section, ident, {}};
-    if (!FImage->text.Apply(op)) return;
-    FImage->pending.push_back(std::move(op));
+    if (!FImage->text.DeleteKey(section, ident)) return;
     Changed();
 }
 
 void TIniFile::EraseSection(const std::string& section) {
     std::lock_guard lock(ImagesLock());
     Sync(*FImage);
-    IniOp op{IniOp::Kind::EraseSection, section, {}, {}};
-    if (!FImage->text.Apply(op)) return;
-    FImage->pending.push_back(std::move(op));
+    if (!FImage->text.EraseSection(section)) return;
     Changed();
 }
 
 void TIniFile::UpdateFile() {
     std::lock_guard lock(ImagesLock());
-    if (!FImage->pending.empty()) Flush(*FImage, FFileName);
+    if (FImage->text.HasPending()) Flush(*FImage, FFileName);
 }
 
-// After a change entered the image (its operation last in the pending list):
+// After a change entered the image (the last of its pending changes):
 // the first change through an object is written at once, so that a file that
 // cannot be written fails that very call; later ones wait for the release.
 void TIniFile::Changed() {

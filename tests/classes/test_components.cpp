@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <vector>
 
 #include "Classes.h"
@@ -174,6 +176,51 @@ TEST(Components, NameChecksFollowRenamesMovesAndRemovals) {
     a->SetName("");
     EXPECT_EQ(other.FindComponent("Gamma"), nullptr);
     EXPECT_EQ(other.FindComponent(""), nullptr);
+}
+
+// Thousands of components named, renamed and freed at random: every name
+// finds the component that holds it now, in any case, and no other name.
+TEST(Components, NameChecksHoldOverThousandsOfRenamesAndRemovals) {
+    TComponent root(nullptr);
+    std::mt19937 random(5);
+    const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    std::map<std::string, TComponent*> holder;  // upper-case name -> component
+    std::vector<TComponent*> alive;
+    for (int step = 0; step < 20000; ++step) {
+        const std::string name = "Name" + std::to_string(pick(4000));
+        const std::string upper = UpperCase(name);
+        const int what = pick(10);
+        if (what < 4 || alive.empty()) {
+            auto* c = new TComponent(&root);
+            alive.push_back(c);
+            if (holder.count(upper)) {
+                EXPECT_THROW(c->SetName(name), EComponentError);
+            } else {
+                c->SetName(pick(2) ? name : LowerCase(name));
+                holder[upper] = c;
+            }
+        } else if (what < 7) {
+            TComponent* c = alive[static_cast<size_t>(pick(static_cast<int>(alive.size())))];
+            const auto it = holder.find(upper);
+            if (it != holder.end() && it->second != c) {
+                EXPECT_THROW(c->SetName(name), EComponentError);
+                continue;
+            }
+            if (!c->Name().empty()) holder.erase(UpperCase(c->Name()));
+            c->SetName(pick(5) ? name : "");
+            if (!c->Name().empty()) holder[upper] = c;
+        } else {
+            const size_t i = static_cast<size_t>(pick(static_cast<int>(alive.size())));
+            TComponent* c = alive[i];
+            if (!c->Name().empty()) holder.erase(UpperCase(c->Name()));
+            alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(i));
+            delete c;
+        }
+        const auto it = holder.find(upper);
+        ASSERT_EQ(root.FindComponent(LowerCase(name)), it == holder.end() ? nullptr : it->second) << "step " << step;
+    }
+    for (const auto& [name, c] : holder) EXPECT_EQ(root.FindComponent(name), c) << name;
+    EXPECT_EQ(root.ComponentCount(), static_cast<int>(alive.size()));
 }
 
 // A component that asked about another hears of removals from its owner's

@@ -177,14 +177,27 @@ std::string TLanguageFile::Text() const {
     return t;
 }
 
-TLanguageFile LargeLanguageFile(const std::string& display, const std::string& code) {
-    TLanguageFile f{display, code, {}, 240};
+namespace {
+
+// 12 types with that many names each, and that many message strings.
+TLanguageFile LanguageFile(const std::string& display, const std::string& code, int namesPerType, int strings) {
+    TLanguageFile f{display, code, {}, strings};
     for (int t = 0; t < 12; ++t) {
         std::vector<std::string> names;
-        for (int n = 0; n < 20; ++n) names.push_back("Name" + std::to_string(t) + "_" + std::to_string(n));
+        for (int n = 0; n < namesPerType; ++n) names.push_back("Name" + std::to_string(t) + "_" + std::to_string(n));
         f.Captions.push_back({"TType" + std::to_string(t), names});
     }
     return f;
+}
+
+}  // namespace
+
+TLanguageFile LargeLanguageFile(const std::string& display, const std::string& code) {
+    return LanguageFile(display, code, 20, 240);
+}
+
+TLanguageFile ManyBatchesLanguageFile(const std::string& display, const std::string& code) {
+    return LanguageFile(display, code, 500, 8000);
 }
 
 std::vector<std::string> WriteOrder(const TLanguageFile& f) {

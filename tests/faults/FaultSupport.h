@@ -95,6 +95,10 @@ struct TLanguageFile {
 // A file of one language as large as an import that takes a while: 12
 // types with 20 component names each, and 240 message strings.
 TLanguageFile LargeLanguageFile(const std::string& display, const std::string& code);
+// A file of one language whose import runs through several batches of
+// writes: 12 types with 500 component names each, and 8,000 message
+// strings: 14,014 steps (a name and its caption are one), 20,014 rows.
+TLanguageFile ManyBatchesLanguageFile(const std::string& display, const std::string& code);
 
 // The rows that importing the file into empty tables writes, in the order
 // in which it writes them (every row on its own), each as "letter:key":

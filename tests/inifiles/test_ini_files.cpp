@@ -8,8 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
+#include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 
@@ -310,6 +313,147 @@ TEST_F(IniFiles, ChangesByAnotherWriterAreSeenAndKept) {
     Spit(path, "; theirs\n[S]\nz=3\n[T]\nt=1\nw=5\nv=6\n");
     ini.reset();  // the held changes go onto the file as it is now
     EXPECT_EQ(Slurp(path), "; theirs\n[S]\nz=3\ny=2\n[T]\nt=1\nw=5\nv=6\nu=4\n");
+}
+
+// Changes held while another process rewrites the file go onto the file as
+// it is then, each as if it were made there now, in the order made: names
+// spelt as the change spelt them where the file no longer has them, removals
+// before the writes that follow them, values that need quotes.
+struct HeldChange {
+    enum Kind { Write, Delete, Erase } kind;
+    std::string section, key, value;
+};
+
+struct HeldCase {
+    const char* name;
+    std::string before;  // the file when the changes are made
+    std::vector<HeldChange> changes;
+    std::string theirs;  // what another process leaves before they are written
+    std::string after;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldChanges : public IniDirTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldChanges, GoOntoTheFileAnotherWriterLeft) {
+    const HeldCase& c = GetParam();
+    const std::string path = PathOf("held.ini");
+    Spit(path, c.before);
+    auto ini = std::make_unique<TIniFile>(path);
+    ini->WriteString("Z", "first", "1");  // written at once: the rest is held
+    std::string expectedFirst = c.before + "[Z]\nfirst=1\n";
+    if (c.before.find('\r') != std::string::npos) expectedFirst = c.before + "[Z]\r\nfirst=1\r\n";
+    ASSERT_EQ(Slurp(path), expectedFirst);
+    for (const HeldChange& h : c.changes) {
+        switch (h.kind) {
+        case HeldChange::Write: ini->WriteString(h.section, h.key, h.value); break;
+        case HeldChange::Delete: ini->DeleteKey(h.section, h.key); break;
+        case HeldChange::Erase: ini->EraseSection(h.section); break;
+        }
+    }
+    Spit(path, c.theirs);
+    ini.reset();
+    EXPECT_EQ(Slurp(path), c.after);
+}
+
+std::vector<HeldCase> HeldCases() {
+    using H = HeldChange;
+    // Many held writes at the end of the file, which go out as they stand
+    // unless the file changed.
+    std::vector<H> many;
+    std::string manyLines;
+    for (int i = 0; i < 300; ++i) {
+        many.push_back({H::Write, "Many", "k" + std::to_string(i), "v" + std::to_string(i)});
+        manyLines += "k" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+    }
+    return {
+        {"KeyTheirFileLacksTakesTheChangesSpelling", "[Sec]\nkey=1\n", {{H::Write, "SEC", "KEY", "2"}},
+         "[Sec]\nother=x\n", "[Sec]\nother=x\nKEY=2\n"},
+        {"SectionTheirFileLacksTakesTheChangesSpelling", "[Sec]\nkey=1\n", {{H::Write, "sec", "key", "2"}},
+         "; none\n", "; none\n[sec]\nkey=2\n"},
+        {"KeyTheyKeptKeepsTheirLine", "[S]\nk = 1\n", {{H::Write, "s", "K", "2"}}, "[S]\nk  =  9\n; theirs\n",
+         "[S]\nk  =2\n; theirs\n"},
+        {"RemovedThenWrittenAgain", "[S]\na=1\nb=2\n", {{H::Delete, "S", "A", ""}, {H::Write, "S", "a", "new"}},
+         "[S]\na=theirs\nb=2\nc=3\n", "[S]\nb=2\nc=3\na=new\n"},
+        {"WrittenThenRemoved", "[S]\na=1\n", {{H::Write, "T", "t", "1"}, {H::Delete, "T", "t", ""}}, "[S]\na=1\n",
+         "[S]\na=1\n[T]\n"},
+        {"ErasedThenWrittenAgain", "[T]\nold=1\n", {{H::Erase, "t", "", ""}, {H::Write, "T", "x", "1"}},
+         "[T]\nold=1\ntheirs=2\n[U]\nu=1\n", "[U]\nu=1\n[T]\nx=1\n"},
+        {"WrittenTwiceTheLastValueStands", "", {{H::Write, "S", "k", "1"}, {H::Write, "s", "K", "2"}}, "[S]\nj=0\n",
+         "[S]\nj=0\nk=2\n"},
+        {"ValuesThatNeedQuotesStayQuoted", "",
+         {{H::Write, "S", "blank", " a "}, {H::Write, "S", "quotes", "'q'"}, {H::Write, "S", "empty", ""}},
+         "[S]\n", "[S]\nblank=\" a \"\nquotes=\"'q'\"\nempty=\n"},
+        {"NewLinesFollowTheirLineEnds", "[S]\r\na=1\r\n", {{H::Write, "S", "b", "2"}, {H::Write, "N", "n", "3"}},
+         "[S]\r\na=1\r\n; theirs", "[S]\r\na=1\r\nb=2\r\n; theirs\r\n[N]\r\nn=3\r\n"},
+        {"ManyWritesAtTheEnd", "", many, "[Many]\nk7=theirs\n", "[Many]\nk7=v7\n" + [&] {
+             std::string rest;
+             for (int i = 0; i < 300; ++i)
+                 if (i != 7) rest += "k" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+             return rest;
+         }()},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldChanges, ::testing::ValuesIn(HeldCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Writes, removals and reads of thousands of keys in a few sections, with
+// the names in any case, and the file written now and then: every read
+// finds what was last written, through the object and from the file.
+TEST_F(IniFiles, ManyKeysWrittenRemovedAndReadAgain) {
+    const std::string path = PathOf("many.ini");
+    std::mt19937 random(17);
+    const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    // Each letter of a name in upper or lower case at random.
+    const auto spelt = [&](std::string name) {
+        for (char& c : name)
+            if (pick(2)) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    const char* const sections[] = {"alpha", "beta", "gamma"};
+    std::map<std::string, std::map<std::string, std::string>> model;  // lower-case names
+    auto ini = std::make_unique<TIniFile>(path);
+    for (int step = 0; step < 30000; ++step) {
+        const std::string section = sections[pick(3)];
+        const std::string key = "key" + std::to_string(pick(3000));
+        const int what = pick(100);
+        if (what < 55) {
+            const std::string value = pick(10) ? "v" + std::to_string(step) : " padded ";
+            ini->WriteString(spelt(section), spelt(key), value);
+            model[section][key] = value;
+        } else if (what < 75) {
+            ini->DeleteKey(spelt(section), spelt(key));
+            if (model.count(section)) model[section].erase(key);
+        } else if (what < 76) {
+            ini->EraseSection(spelt(section));
+            model.erase(section);
+        } else {
+            const auto s = model.find(section);
+            const bool held = s != model.end() && s->second.count(key);
+            ASSERT_EQ(ini->ReadString(spelt(section), spelt(key), "<none>"), held ? s->second.at(key) : "<none>")
+                << "step " << step << ": [" << section << "] " << key;
+        }
+        if (step % 5000 == 4999) ini->UpdateFile();
+    }
+    ini.reset();
+
+    TIniFile again(path);
+    TStringList names;
+    again.ReadSections(names);
+    std::set<std::string> found;
+    for (int i = 0; i < names.Count(); ++i) found.insert(LowerCase(names[i]));
+    std::set<std::string> expected;
+    for (const auto& [section, keys] : model) expected.insert(section);
+    EXPECT_EQ(found, expected);
+    for (const auto& [section, keys] : model) {
+        TStringList listed;
+        again.ReadSection(section, listed);
+        std::map<std::string, std::string> read;
+        for (int i = 0; i < listed.Count(); ++i) read[LowerCase(listed[i])] = again.ReadString(section, listed[i], "?");
+        EXPECT_EQ(read, keys) << section;
+    }
 }
 
 TEST_F(IniFiles, HundredThousandKeysThroughOneObject) {
