@@ -27,6 +27,12 @@ namespace {
 
 constexpr int kTypes = 200;
 constexpr const char* kLanguage = "English (US)";
+// The language's settings row (English (US)), its LID bound as parameter 1.
+constexpr const char* kInsertSettings = R"(INSERT INTO "LANXE.DB" VALUES (?, '$', 0, 0, ',', '.', 2, '/', 'm/d/yy',
+    'dddd, mmmm d, yyyy', ':', 'AM', 'PM', 'h:nn AMPM', 'h:nn:ss AMPM',
+    'Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec',
+    'January|February|March|April|May|June|July|August|September|October|November|December',
+    'Sun|Mon|Tue|Wed|Thu|Fri|Sat', 'Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday'))";
 
 std::string TypeName(int t) { return "TType" + std::to_string(t); }
 std::string CompName(int i) { return "Component" + std::to_string(i); }
@@ -106,11 +112,7 @@ void InsertLanguage(sqlite3* db, int n) {
     }
     sqlite3_finalize(text);
 
-    sqlite3_stmt* settings = Prepare(db, R"(INSERT INTO "LANXE.DB" VALUES (?, '$', 0, 0, ',', '.', 2, '/', 'm/d/yy',
-        'dddd, mmmm d, yyyy', ':', 'AM', 'PM', 'h:nn AMPM', 'h:nn:ss AMPM',
-        'Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec',
-        'January|February|March|April|May|June|July|August|September|October|November|December',
-        'Sun|Mon|Tue|Wed|Thu|Fri|Sat', 'Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday'))");
+    sqlite3_stmt* settings = Prepare(db, kInsertSettings);
     sqlite3_bind_int64(settings, 1, lid);
     Step(settings);
     sqlite3_finalize(settings);
@@ -362,11 +364,7 @@ void FindThenWrite(sqlite3* db, int n, bool perRow) {
     }
 
     sqlite3_stmt* findSettings = Prepare(db, R"(SELECT "LID" FROM "LANXE.DB" WHERE "LID" = ? LIMIT 1)");
-    sqlite3_stmt* settings = Prepare(db, R"(INSERT INTO "LANXE.DB" VALUES (?, '$', 0, 0, ',', '.', 2, '/', 'm/d/yy',
-        'dddd, mmmm d, yyyy', ':', 'AM', 'PM', 'h:nn AMPM', 'h:nn:ss AMPM',
-        'Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec',
-        'January|February|March|April|May|June|July|August|September|October|November|December',
-        'Sun|Mon|Tue|Wed|Thu|Fri|Sat', 'Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday'))");
+    sqlite3_stmt* settings = Prepare(db, kInsertSettings);
     sqlite3_bind_int64(findSettings, 1, lid);
     sqlite3_bind_int64(settings, 1, lid);
     findOrInsert(findSettings, settings);
