@@ -305,15 +305,17 @@ void BM_Import(benchmark::State& state) {
 }
 BENCHMARK(BM_Import)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The same rows, one autocommit insert per row through prepared statements.
-void BM_RawInsert(benchmark::State& state) {
+// Times `fill(db, n)` into an empty set of tables, the connection opened and
+// closed within the timing as the import's component does.
+template <class Fill>
+void TimeRawFill(benchmark::State& state, const Fill& fill) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         const std::string file = Data().FreshDb();
         state.ResumeTiming();
         sqlite3* db = OpenDb(file);
-        InsertLanguage(db, n);
+        fill(db, n);
         sqlite3_close_v2(db);
         state.PauseTiming();
         TBenchData::RemoveDb(file);
@@ -321,6 +323,9 @@ void BM_RawInsert(benchmark::State& state) {
     }
     Rows(state, 3 * n);
 }
+
+// The same rows, one autocommit insert per row through prepared statements.
+void BM_RawInsert(benchmark::State& state) { TimeRawFill(state, InsertLanguage); }
 BENCHMARK(BM_RawInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The rows an import writes, each looked for by its key first and inserted
@@ -407,28 +412,14 @@ void FindThenWrite(sqlite3* db, int n, bool perRow) {
         sqlite3_finalize(s);
 }
 
-// Into an empty set of tables, the connection opened and closed within the
-// timing as the import's component does.
-void RawFindThenWrite(benchmark::State& state, bool perRow) {
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string file = Data().FreshDb();
-        state.ResumeTiming();
-        sqlite3* db = OpenDb(file);
-        FindThenWrite(db, n, perRow);
-        sqlite3_close_v2(db);
-        state.PauseTiming();
-        TBenchData::RemoveDb(file);
-        state.ResumeTiming();
-    }
-    Rows(state, 3 * n);
+void BM_RawFindThenWriteOneTransaction(benchmark::State& state) {
+    TimeRawFill(state, [](sqlite3* db, int n) { FindThenWrite(db, n, false); });
 }
-
-void BM_RawFindThenWriteOneTransaction(benchmark::State& state) { RawFindThenWrite(state, false); }
 BENCHMARK(BM_RawFindThenWriteOneTransaction)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_RawFindThenWritePerRowCommit(benchmark::State& state) { RawFindThenWrite(state, true); }
+void BM_RawFindThenWritePerRowCommit(benchmark::State& state) {
+    TimeRawFill(state, [](sqlite3* db, int n) { FindThenWrite(db, n, true); });
+}
 BENCHMARK(BM_RawFindThenWritePerRowCommit)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
