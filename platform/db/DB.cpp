@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "FieldFormat.h"
+#include "FormatText.h"
 #include "Inherited.h"
 
 namespace lanx {
@@ -323,8 +324,21 @@ void TField::SetAsDateTime(TDateTime v) {
 
 std::string TField::GetText(bool /*display*/) const { return AsString(); }
 
-std::string TField::DisplayText() const { return IsNull() ? std::string() : GetText(true); }
-std::string TField::Text() const { return IsNull() ? std::string() : GetText(false); }
+namespace {
+
+// Display and edit text go to window labels and grid cells, which take C
+// strings: NUL bytes (of a stored text, of display values) are left out.
+std::string ShownText(const std::string& text) {
+    if (text.find('\0') == std::string::npos) return text;
+    std::string shown;
+    formattext::Append(shown, text);
+    return shown;
+}
+
+}  // namespace
+
+std::string TField::DisplayText() const { return IsNull() ? std::string() : ShownText(GetText(true)); }
+std::string TField::Text() const { return IsNull() ? std::string() : ShownText(GetText(false)); }
 
 void TField::PropertyChanged() {
     if (FDataSet && FDataSet->Active()) FDataSet->DataEvent(deLayoutChange);

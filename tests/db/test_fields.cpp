@@ -159,6 +159,23 @@ TEST_F(Fields, BooleanDisplayValues) {
     EXPECT_THROW(b->SetAsString("vielleicht"), EConvertError);
 }
 
+// Display and edit text never hold a NUL byte (window labels and grid cells
+// take C strings): NUL bytes of display values or of a stored text are left
+// out there, while the value itself keeps them.
+TEST_F(Fields, DisplayAndEditTextHoldNoNulByte) {
+    RunSql(FDb, R"(CREATE TABLE "T" ("b" BOOLEAN, "s" VARCHAR(20));
+                   INSERT INTO "T" VALUES (0, CAST(X'61006200' AS TEXT));)");
+    TTable* t = OpenTable("T");
+    auto* b = static_cast<TBooleanField*>(t->FieldByName("b"));
+    TField* s = t->FieldByName("s");
+    b->SetDisplayValues(std::string("ja;ne\0in", 9));
+    EXPECT_EQ(b->DisplayText(), "nein");
+    EXPECT_EQ(b->Text(), "nein");
+    EXPECT_EQ(s->AsString(), std::string("a\0b\0", 4));
+    EXPECT_EQ(s->DisplayText(), "ab");
+    EXPECT_EQ(s->Text(), "ab");
+}
+
 TEST_F(Fields, IntegerFieldsCheckTheirRange) {
     RunSql(FDb, R"(CREATE TABLE "T" ("s" SMALLINT, "w" WORD, "i" INTEGER);)");
     TTable* t = OpenTable("T");
